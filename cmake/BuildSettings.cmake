@@ -1,0 +1,17 @@
+# Build settings of a release: identifiers and addresses that differ per publisher
+# account. They are compiled into a generated header; none of them is ever logged.
+set(CURBSIDE_PACKAGE_ID "com.curbside.parking" CACHE STRING "Application package identifier")
+set(CURBSIDE_DISPLAY_APP_ID "sim-display-app" CACHE STRING "Display network application id")
+set(CURBSIDE_DISPLAY_BANNER_ID "sim-display-banner" CACHE STRING "Display network banner unit id")
+set(CURBSIDE_DISPLAY_INTERSTITIAL_ID "sim-display-interstitial" CACHE STRING "Display network interstitial unit id")
+set(CURBSIDE_DISPLAY_REWARDED_ID "sim-display-rewarded" CACHE STRING "Display network rewarded unit id")
+set(CURBSIDE_VIDEO_GAME_ID "sim-video-game" CACHE STRING "Video network game id (empty: the network stays off)")
+set(CURBSIDE_MEDIATION_APP_KEY "sim-mediation-key" CACHE STRING "Mediation SDK application key")
+set(CURBSIDE_EXCHANGE_SDK_KEY "" CACHE STRING "Exchange network SDK key (86 characters, issued by the network)")
+set(CURBSIDE_REMOTE_CONFIG_URL "" CACHE STRING "Address of the remote settings (empty: defaults only)")
+set(CURBSIDE_CROSS_PROMO_URL "" CACHE STRING "Address of the cross-promotion descriptor")
+set(CURBSIDE_DEVELOPER_PAGE_URL "https://play.google.com/store/apps/developer?id=Curbside+Games" CACHE STRING "Developer page opened by more games")
+set(CURBSIDE_STORE_PAGE_URL "https://play.google.com/store/apps/details?id=" CACHE STRING "Store web page of an app, ends in id=")
+
+set(CURBSIDE_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
+configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildSettings.h.in ${CURBSIDE_GENERATED_DIR}/BuildSettings.h @ONLY)

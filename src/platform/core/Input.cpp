@@ -1,0 +1,116 @@
+#include "platform/core/Input.h"
+
+#include <algorithm>
+#include <string>
+
+namespace platform {
+
+namespace {
+struct KeyName {
+    std::string_view name;
+    Key key;
+};
+constexpr KeyName kKeyNames[] = {
+    {"Escape", Key::Escape},
+    {"Enter", Key::Enter},
+    {"Return", Key::Enter},
+    {"Space", Key::Space},
+    {"Backspace", Key::Backspace},
+    {"Tab", Key::Tab},
+    {"Left", Key::Left},
+    {"Right", Key::Right},
+    {"Up", Key::Up},
+    {"Down", Key::Down},
+    {"W", Key::W},
+    {"A", Key::A},
+    {"S", Key::S},
+    {"D", Key::D},
+    {"C", Key::C},
+    {"P", Key::P},
+    {"R", Key::R},
+    {"M", Key::M},
+    {"Q", Key::Q},
+    {"E", Key::E},
+    {"1", Key::Num1},
+    {"2", Key::Num2},
+    {"3", Key::Num3},
+    {"F1", Key::F1},
+    {"F2", Key::F2},
+    {"F11", Key::F11},
+    {"F12", Key::F12},
+};
+}  // namespace
+
+std::optional<Key> keyFromName(std::string_view name) {
+    for (const auto& k : kKeyNames)
+        if (k.name == name) return k.key;
+    return std::nullopt;
+}
+
+void Input::apply(State& s, bool down) {
+    if (down && !s.down) s.pressed = true;
+    if (!down && s.down) s.released = true;
+    s.down = down;
+}
+
+void Input::beginFrame() {
+    for (auto& k : keys_)
+        k.pressed = k.released = false;
+    for (auto& p : pads_)
+        p.pressed = p.released = false;
+    // Fingers lifted last frame are forgotten now, after their release was seen.
+    std::erase_if(pointers_, [&](const Pointer& p) {
+        return std::find(removedPointers_.begin(), removedPointers_.end(), p.id) !=
+               removedPointers_.end();
+    });
+    removedPointers_.clear();
+    for (auto& p : pointers_)
+        p.pressed = p.released = false;
+    scroll_ = 0.0f;
+}
+
+void Input::setKey(Key key, bool down) {
+    apply(keys_[index(key)], down);
+}
+
+void Input::setGamepadButton(GamepadButton button, bool down) {
+    apply(pads_[index(button)], down);
+}
+
+void Input::setGamepadAxis(GamepadAxis axis, float value) {
+    axes_[index(axis)] = std::clamp(value, -1.0f, 1.0f);
+}
+
+void Input::setPointer(int id, glm::vec2 position, std::optional<bool> down) {
+    auto it = std::find_if(pointers_.begin(), pointers_.end(),
+                           [&](const Pointer& p) { return p.id == id; });
+    if (it == pointers_.end()) {
+        pointers_.push_back(Pointer{id, position, false, false, false});
+        it = pointers_.end() - 1;
+    }
+    it->position = position;
+    if (down) {
+        if (*down && !it->down) it->pressed = true;
+        if (!*down && it->down) it->released = true;
+        it->down = *down;
+    }
+}
+
+void Input::removePointer(int id) {
+    auto it = std::find_if(pointers_.begin(), pointers_.end(),
+                           [&](const Pointer& p) { return p.id == id; });
+    if (it == pointers_.end()) return;
+    if (it->down) {
+        it->down = false;
+        it->released = true;
+    }
+    removedPointers_.push_back(id);
+}
+
+const Pointer* Input::pointer(int id) const {
+    auto it = std::find_if(pointers_.begin(), pointers_.end(),
+                           [&](const Pointer& p) { return p.id == id; });
+    return it == pointers_.end() ? nullptr : &*it;
+}
+
+}  // namespace platform

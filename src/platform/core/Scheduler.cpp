@@ -1,0 +1,209 @@
+#include "platform/core/Scheduler.h"
+
+#include "platform/core/Component.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+
+#include <algorithm>
+
+namespace platform {
+namespace {
+
+// Clocks are sums of per-frame float steps; a hair of tolerance keeps a wait of
+// 0.5 s from slipping a frame on rounding.
+constexpr double kClockTolerance = 1e-7;
+
+void reportFailure(const std::weak_ptr<Component>& owner, const std::exception_ptr& failure) {
+    std::string who = "a destroyed component";
+    if (auto o = owner.lock()) who = o->typeName();
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        log::error("Routine of {} failed: {}", who, e.what());
+    } catch (...) {
+        log::error("Routine of {} failed with an unknown exception", who);
+    }
+}
+
+}  // namespace
+
+Scheduler::Scheduler(const Time& time) : time_(time) {
+}
+
+Scheduler::~Scheduler() {
+    for (auto& s : routines_)
+        destroy(s);
+}
+
+void Scheduler::invoke(Component& owner, std::string_view operation, float delay) {
+    invokeRepeating(owner, operation, delay, -1.0f);
+}
+
+void Scheduler::invokeRepeating(Component& owner, std::string_view operation, float firstDelay,
+                                float interval) {
+    if (!owner.hasOperation(operation)) {
+        log::error("{}: cannot delay '{}': no such operation", owner.typeName(), operation);
+        return;
+    }
+    invokes_.push_back(Invoke{owner.weak_from_this(), &owner, std::string(operation),
+                              time_.time + static_cast<double>(firstDelay),
+                              static_cast<double>(interval), nextOrder_++});
+}
+
+void Scheduler::cancelInvoke(const Component& owner, std::string_view operation) {
+    for (auto& inv : invokes_)
+        if (inv.ownerKey == &owner && inv.operation == operation) inv.cancelled = true;
+}
+
+void Scheduler::cancelInvoke(const Component& owner) {
+    for (auto& inv : invokes_)
+        if (inv.ownerKey == &owner) inv.cancelled = true;
+}
+
+bool Scheduler::isInvoking(const Component& owner, std::string_view operation) const {
+    return std::any_of(invokes_.begin(), invokes_.end(), [&](const Invoke& inv) {
+        return inv.ownerKey == &owner && inv.operation == operation && !inv.cancelled;
+    });
+}
+
+RoutineHandle Scheduler::start(Component& owner, Routine<void> routine) {
+    auto handle = routine.release();
+    if (!handle) return {};
+    if (!owner.alive()) {
+        log::error("{}: cannot start a routine on a destroyed component", owner.typeName());
+        handle.destroy();
+        return {};
+    }
+    auto task = std::make_shared<detail::RoutineTask>();
+    task->top = handle;
+    task->leaf = handle;
+    task->gameTime = &time_.time;
+    task->realTime = &time_.realtime;
+    task->frame = &time_.frameCount;
+    handle.promise().task = task.get();
+    routines_.push_back(Started{owner.weak_from_this(), &owner, task});
+    // Runs until its first wait, before the caller goes on.
+    task->leaf.resume();
+    if (task->finished && task->failure) {
+        reportFailure(owner.weak_from_this(), task->failure);
+        task->failure = nullptr;
+    }
+    return RoutineHandle(task);
+}
+
+void Scheduler::stopAll(const Component& owner) {
+    for (auto& s : routines_)
+        if (s.ownerKey == &owner) s.task->cancelled = true;
+}
+
+void Scheduler::step() {
+    runInvokes();
+    runRoutines();
+}
+
+void Scheduler::runInvokes() {
+    std::vector<std::size_t> due;
+    for (std::size_t i = 0; i < invokes_.size(); ++i)
+        if (!invokes_[i].cancelled && invokes_[i].due <= time_.time + kClockTolerance)
+            due.push_back(i);
+    std::sort(due.begin(), due.end(), [&](std::size_t a, std::size_t b) {
+        const Invoke& x = invokes_[a];
+        const Invoke& y = invokes_[b];
+        return x.due != y.due ? x.due < y.due : x.order < y.order;
+    });
+
+    for (std::size_t index : due) {
+        // Index, not reference: a call may request new delayed calls.
+        if (invokes_[index].cancelled) continue;  // an earlier call cancelled it
+        auto owner = invokes_[index].owner.lock();
+        if (!owner || !owner->alive()) {
+            invokes_[index].cancelled = true;
+            continue;
+        }
+        const std::string operation = invokes_[index].operation;
+        if (invokes_[index].interval >= 0.0)
+            invokes_[index].due += std::max(invokes_[index].interval, 1e-4);
+        else
+            invokes_[index].cancelled = true;
+        try {
+            owner->call(operation);
+        } catch (const std::exception& e) {
+            log::error("{}: delayed call '{}' failed: {}", owner->typeName(), operation, e.what());
+        }
+    }
+    std::erase_if(invokes_, [](const Invoke& inv) { return inv.cancelled; });
+}
+
+bool Scheduler::waitIsOver(const detail::Wait& wait) const {
+    using Kind = detail::Wait::Kind;
+    switch (wait.kind) {
+        case Kind::None:
+            return true;
+        case Kind::GameTime:
+            return time_.time + kClockTolerance >= wait.until;
+        case Kind::RealTime:
+            return time_.realtime + kClockTolerance >= wait.until;
+        case Kind::Frame:
+            return time_.frameCount > wait.frame;
+        case Kind::Until:
+            return !wait.predicate || wait.predicate();
+    }
+    return true;
+}
+
+void Scheduler::runRoutines() {
+    const std::size_t count = routines_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        // Copies: resuming may start routines and reallocate the list.
+        auto task = routines_[i].task;
+        auto owner = routines_[i].owner;
+        if (task->finished || task->cancelled) continue;
+        auto alive = owner.lock();
+        if (!alive || !alive->alive()) {
+            task->cancelled = true;
+            continue;
+        }
+        bool over = false;
+        try {
+            over = waitIsOver(task->wait);
+        } catch (const std::exception& e) {
+            log::error("{}: routine wait condition failed: {}", alive->typeName(), e.what());
+            task->cancelled = true;
+            continue;
+        }
+        if (!over) continue;
+        task->wait = {};
+        task->leaf.resume();
+        if (task->finished && task->failure) {
+            reportFailure(owner, task->failure);
+            task->failure = nullptr;
+        }
+    }
+    purge();
+}
+
+void Scheduler::purge() {
+    for (auto& s : routines_) {
+        auto o = s.owner.lock();
+        if (!o || !o->alive()) s.task->cancelled = true;
+    }
+    auto done = [](const Started& s) { return s.task->finished || s.task->cancelled; };
+    for (auto& s : routines_)
+        if (done(s)) destroy(s);
+    std::erase_if(routines_, done);
+    std::erase_if(invokes_, [](const Invoke& inv) {
+        auto o = inv.owner.lock();
+        return inv.cancelled || !o || !o->alive();
+    });
+}
+
+void Scheduler::destroy(Started& s) {
+    if (s.task->top) {
+        s.task->top.destroy();
+        s.task->top = {};
+        s.task->leaf = {};
+    }
+    s.task->finished = true;
+}
+
+}  // namespace platform
