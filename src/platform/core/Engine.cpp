@@ -66,9 +66,9 @@ void Engine::advanceClocks(float realDelta) {
 void Engine::frame(float realDelta) {
     advanceClocks(realDelta);
 
-    input_.beginFrame();
     for (System* s : systems_)
         s->onInput(*this);
+    input_.latch();
 
     scene_->runPendingStarts();
     physics();

@@ -1,7 +1,8 @@
 // The main loop. One frame, in this order:
 //
 //   1. clocks advance (game time by the frame time × time scale)
-//   2. input: the systems' input phase fills Input
+//   2. input: the systems' input phase feeds Input, which then latches this
+//      frame's presses and releases
 //   3. start hooks still due
 //   4. physics: fixed steps of 0.02 s of game time while the accumulated game time
 //      allows (none while the time scale is 0, at most 5 a frame): the

@@ -1,7 +1,9 @@
 #include "platform/core/Input.h"
 
 #include <algorithm>
+#include <span>
 #include <string>
+#include <utility>
 
 namespace platform {
 
@@ -48,25 +50,34 @@ std::optional<Key> keyFromName(std::string_view name) {
 }
 
 void Input::apply(State& s, bool down) {
-    if (down && !s.down) s.pressed = true;
-    if (!down && s.down) s.released = true;
+    if (down && !s.down) s.nextPressed = true;
+    if (!down && s.down) s.nextReleased = true;
     s.down = down;
 }
 
-void Input::beginFrame() {
+void Input::latch() {
+    const auto promote = [](State& k) {
+        k.pressed = std::exchange(k.nextPressed, false);
+        k.released = std::exchange(k.nextReleased, false);
+    };
     for (auto& k : keys_)
-        k.pressed = k.released = false;
-    for (auto& p : pads_)
-        p.pressed = p.released = false;
-    // Fingers lifted last frame are forgotten now, after their release was seen.
-    std::erase_if(pointers_, [&](const Pointer& p) {
-        return std::find(removedPointers_.begin(), removedPointers_.end(), p.id) !=
-               removedPointers_.end();
-    });
-    removedPointers_.clear();
+        promote(k);
+    for (auto& k : pads_)
+        promote(k);
+    // A lifted finger stays one frame, released, and is forgotten after it.
+    std::erase_if(pointers_, [](const Pointer& p) { return p.gone; });
     for (auto& p : pointers_)
         p.pressed = p.released = false;
-    scroll_ = 0.0f;
+    for (const auto& e : pointerEdges_) {
+        for (auto& p : pointers_) {
+            if (p.id != e.id) continue;
+            p.pressed = p.pressed || e.pressed;
+            p.released = p.released || e.released;
+            p.gone = e.gone;
+        }
+    }
+    pointerEdges_.clear();
+    scroll_ = std::exchange(nextScroll_, 0.0f);
 }
 
 void Input::setKey(Key key, bool down) {
@@ -81,6 +92,13 @@ void Input::setGamepadAxis(GamepadAxis axis, float value) {
     axes_[index(axis)] = std::clamp(value, -1.0f, 1.0f);
 }
 
+Input::PointerEdges& Input::edgesOf(int id) {
+    for (auto& e : pointerEdges_)
+        if (e.id == id) return e;
+    pointerEdges_.push_back(PointerEdges{id});
+    return pointerEdges_.back();
+}
+
 void Input::setPointer(int id, glm::vec2 position, std::optional<bool> down) {
     auto it = std::find_if(pointers_.begin(), pointers_.end(),
                            [&](const Pointer& p) { return p.id == id; });
@@ -89,9 +107,10 @@ void Input::setPointer(int id, glm::vec2 position, std::optional<bool> down) {
         it = pointers_.end() - 1;
     }
     it->position = position;
-    if (down) {
-        if (*down && !it->down) it->pressed = true;
-        if (!*down && it->down) it->released = true;
+    it->gone = false;
+    if (down && *down != it->down) {
+        PointerEdges& e = edgesOf(id);
+        (*down ? e.pressed : e.released) = true;
         it->down = *down;
     }
 }
@@ -100,11 +119,10 @@ void Input::removePointer(int id) {
     auto it = std::find_if(pointers_.begin(), pointers_.end(),
                            [&](const Pointer& p) { return p.id == id; });
     if (it == pointers_.end()) return;
-    if (it->down) {
-        it->down = false;
-        it->released = true;
-    }
-    removedPointers_.push_back(id);
+    PointerEdges& e = edgesOf(id);
+    if (it->down) e.released = true;
+    it->down = false;
+    e.gone = true;
 }
 
 const Pointer* Input::pointer(int id) const {

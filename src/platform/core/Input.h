@@ -1,9 +1,10 @@
 // What the player does this frame: keys, pointers (mouse and touches), gamepad.
 //
-// The window layer (or the automation in headless runs) feeds events during the
-// frame's input phase; game code only queries. "Pressed" and "released" hold for
-// exactly the frame in which the change happened, even when a key went down and
-// up within that one frame.
+// The window layer (or the automation, or a test) feeds events at any time; the
+// engine latches them at the end of the frame's input phase, so everything fed
+// since the last latch belongs to this frame. Game code only queries. "Pressed"
+// and "released" hold for exactly one frame, even when a key went down and up
+// between two frames.
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -81,12 +82,14 @@ struct Pointer {
     bool down = false;
     bool pressed = false;   // went down this frame
     bool released = false;  // went up this frame
+    bool gone = false;      // lifted: forgotten after this frame
 };
 
 class Input {
 public:
-    // Clears this frame's edges; the engine calls it before the input phase.
-    void beginFrame();
+    // Makes what was fed since the last latch this frame's input; the engine calls
+    // it once per frame, after the systems' input phase.
+    void latch();
 
     // --- Feeding.
     void setKey(Key key, bool down);
@@ -95,7 +98,7 @@ public:
     void setGamepadButton(GamepadButton button, bool down);
     void setGamepadAxis(GamepadAxis axis, float value);  // -1..1 (triggers 0..1)
     void setWindowSize(glm::vec2 size) { windowSize_ = size; }
-    void addScroll(float amount) { scroll_ += amount; }
+    void addScroll(float amount) { nextScroll_ += amount; }
 
     // --- Queries.
     bool key(Key key) const { return keys_[index(key)].down; }
@@ -123,20 +126,30 @@ private:
         bool down = false;
         bool pressed = false;
         bool released = false;
+        bool nextPressed = false;
+        bool nextReleased = false;
+    };
+    struct PointerEdges {
+        int id;
+        bool pressed = false;
+        bool released = false;
+        bool gone = false;
     };
     template <class E>
     static std::size_t index(E e) {
         return static_cast<std::size_t>(e);
     }
     static void apply(State& s, bool down);
+    PointerEdges& edgesOf(int id);
 
     std::array<State, static_cast<std::size_t>(Key::Count)> keys_{};
     std::array<State, static_cast<std::size_t>(GamepadButton::Count)> pads_{};
     std::array<float, static_cast<std::size_t>(GamepadAxis::Count)> axes_{};
     std::vector<Pointer> pointers_;
-    std::vector<int> removedPointers_;
+    std::vector<PointerEdges> pointerEdges_;  // fed since the last latch
     glm::vec2 windowSize_{1280.0f, 720.0f};
     float scroll_ = 0.0f;
+    float nextScroll_ = 0.0f;
     bool gamepadConnected_ = false;
 };
 

@@ -4,39 +4,51 @@
 
 using namespace platform;
 
-TEST(Input, APressWithinOneFrameIsSeenForExactlyThatFrame) {
+TEST(Input, APressBetweenTwoFramesIsSeenForExactlyTheNextFrame) {
     Input in;
-    in.beginFrame();
     in.setKey(Key::Escape, true);
     in.setKey(Key::Escape, false);
+    EXPECT_FALSE(in.keyPressed(Key::Escape));  // not yet latched
+    in.latch();
     EXPECT_TRUE(in.keyPressed(Key::Escape));
     EXPECT_TRUE(in.backPressed());
     EXPECT_FALSE(in.key(Key::Escape));
-    in.beginFrame();
+    in.latch();
     EXPECT_FALSE(in.backPressed());
 }
 
 TEST(Input, BackKeyAlsoComesFromTheGamepad) {
     Input in;
     for (auto b : {GamepadButton::B, GamepadButton::Back}) {
-        in.beginFrame();
         in.setGamepadButton(b, true);
+        in.latch();
         EXPECT_TRUE(in.backPressed());
-        in.beginFrame();
+        in.latch();
         EXPECT_FALSE(in.backPressed());  // held, not pressed again
         in.setGamepadButton(b, false);
+        in.latch();
     }
 }
 
 TEST(Input, LiftedFingerIsReleasedForOneFrameThenGone) {
     Input in;
-    in.beginFrame();
     in.setPointer(3, {10, 20}, true);
+    in.latch();
     EXPECT_TRUE(in.pointer(3)->pressed);
-    in.beginFrame();
     in.removePointer(3);
+    in.latch();
     ASSERT_NE(in.pointer(3), nullptr);
     EXPECT_TRUE(in.pointer(3)->released);
-    in.beginFrame();
+    EXPECT_FALSE(in.pointer(3)->down);
+    in.latch();
     EXPECT_EQ(in.pointer(3), nullptr);
+}
+
+TEST(Input, ATapWithinOneFrameIsBothPressedAndReleased) {
+    Input in;
+    in.setPointer(0, {5, 5}, true);
+    in.setPointer(0, {5, 5}, false);
+    in.latch();
+    EXPECT_TRUE(in.pointer(0)->pressed);
+    EXPECT_TRUE(in.pointer(0)->released);
 }

@@ -1,0 +1,141 @@
+#include "platform/ui/ImGuiPainter.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+namespace platform::ui {
+namespace {
+
+ImU32 u32(Color c) {
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, std::clamp(c.a, 0.0f, 1.0f)));
+}
+ImVec2 v(glm::vec2 p) {
+    return ImVec2(p.x, p.y);
+}
+
+// Sizes the atlas holds; a request is drawn from the next larger one.
+constexpr float kBakedSizes[] = {16.0f, 24.0f, 34.0f, 48.0f, 68.0f, 96.0f};
+
+}  // namespace
+
+ImGuiPainter::ImGuiPainter(const std::filesystem::path& fontDir) {
+    const auto regular = fontDir / "DejaVuSans.ttf";
+    const auto bold = fontDir / "DejaVuSans-Bold.ttf";
+    for (const auto& f : {regular, bold})
+        if (!std::filesystem::exists(f))
+            throw std::runtime_error("font not found: " + f.string() +
+                                     " (package fonts-dejavu-core)");
+    ImGuiIO& io = ImGui::GetIO();
+    io.Fonts->Clear();
+    ImFontConfig config;
+    config.OversampleH = 2;
+    config.OversampleV = 2;
+    for (float size : kBakedSizes) {
+        Baked b{size, nullptr, nullptr};
+        b.regular = io.Fonts->AddFontFromFileTTF(regular.c_str(), size, &config);
+        b.bold = io.Fonts->AddFontFromFileTTF(bold.c_str(), size, &config);
+        if (!b.regular || !b.bold) throw std::runtime_error("cannot load the DejaVu fonts");
+        fonts_.push_back(b);
+    }
+    io.FontDefault = fonts_[1].regular;
+}
+
+void ImGuiPainter::beginFrame() {
+    list_ = ImGui::GetBackgroundDrawList();
+}
+
+ImFont* ImGuiPainter::font(float size, FontStyle style) const {
+    for (const Baked& b : fonts_)
+        if (b.size >= size * 0.95f) return style == FontStyle::Bold ? b.bold : b.regular;
+    return style == FontStyle::Bold ? fonts_.back().bold : fonts_.back().regular;
+}
+
+void ImGuiPainter::fillRect(const Rect& r, Color c, float radius) {
+    list_->AddRectFilled(v(r.min), v(r.max), u32(c), radius);
+}
+
+void ImGuiPainter::fillRectGradient(const Rect& r, Color top, Color bottom) {
+    list_->AddRectFilledMultiColor(v(r.min), v(r.max), u32(top), u32(top), u32(bottom),
+                                   u32(bottom));
+}
+
+void ImGuiPainter::strokeRect(const Rect& r, Color c, float radius, float thickness) {
+    list_->AddRect(v(r.min), v(r.max), u32(c), radius, 0, thickness);
+}
+
+void ImGuiPainter::fillCircle(glm::vec2 center, float radius, Color c) {
+    list_->AddCircleFilled(v(center), radius, u32(c), 0);
+}
+
+void ImGuiPainter::strokeCircle(glm::vec2 center, float radius, Color c, float thickness) {
+    list_->AddCircle(v(center), radius, u32(c), 0, thickness);
+}
+
+void ImGuiPainter::fillPie(glm::vec2 center, float radius, float from, float to, Color c) {
+    // Convex pieces of at most a quarter turn each.
+    const float step = 1.5707963f;
+    for (float a = from; a < to; a += step) {
+        const float b = std::min(a + step, to);
+        list_->PathLineTo(v(center));
+        list_->PathArcTo(v(center), radius, a, b);
+        list_->PathFillConvex(u32(c));
+    }
+}
+
+void ImGuiPainter::strokeArc(glm::vec2 center, float radius, float from, float to, Color c,
+                             float thickness) {
+    list_->PathArcTo(v(center), radius, from, to);
+    list_->PathStroke(u32(c), 0, thickness);
+}
+
+void ImGuiPainter::fillConvex(std::span<const glm::vec2> points, Color c) {
+    std::vector<ImVec2> pts;
+    pts.reserve(points.size());
+    for (auto p : points)
+        pts.push_back(v(p));
+    list_->AddConvexPolyFilled(pts.data(), static_cast<int>(pts.size()), u32(c));
+}
+
+void ImGuiPainter::polyline(std::span<const glm::vec2> points, Color c, float thickness,
+                            bool closed) {
+    std::vector<ImVec2> pts;
+    pts.reserve(points.size());
+    for (auto p : points)
+        pts.push_back(v(p));
+    list_->AddPolyline(pts.data(), static_cast<int>(pts.size()), u32(c),
+                       closed ? ImDrawFlags_Closed : ImDrawFlags_None, thickness);
+    // Round the joints a little so thick strokes do not look broken.
+    for (auto p : pts)
+        list_->AddCircleFilled(p, thickness * 0.5f, u32(c), 8);
+}
+
+void ImGuiPainter::text(glm::vec2 topLeft, std::string_view text, float size, Color c,
+                        FontStyle style) {
+    const std::string s(text);
+    list_->AddText(font(size, style), size, v(topLeft), u32(c), s.c_str());
+}
+
+glm::vec2 ImGuiPainter::measureText(std::string_view text, float size, FontStyle style) {
+    const std::string s(text);
+    const ImVec2 e = font(size, style)->CalcTextSizeA(size, 1e9f, 0.0f, s.c_str());
+    return {e.x, e.y};
+}
+
+void ImGuiPainter::image(const Rect& r, std::uintptr_t texture, Color tint) {
+    list_->AddImage(reinterpret_cast<ImTextureID>(texture), v(r.min), v(r.max), ImVec2(0, 0),
+                    ImVec2(1, 1), u32(tint));
+}
+
+void ImGuiPainter::pushClip(const Rect& r) {
+    list_->PushClipRect(v(r.min), v(r.max), true);
+}
+
+void ImGuiPainter::popClip() {
+    list_->PopClipRect();
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,75 @@
+#include "platform/ui/Image.h"
+
+#include <glm/gtc/constants.hpp>
+
+#include <algorithm>
+
+namespace platform::ui {
+namespace {
+Color shaded(Color c, const DrawContext& ctx) {
+    return Color(c.r * ctx.tint.r, c.g * ctx.tint.g, c.b * ctx.tint.b,
+                 c.a * ctx.tint.a * ctx.alpha);
+}
+}  // namespace
+
+void Image::setFillAmount(float amount) {
+    def_.fillAmount = std::clamp(amount, 0.0f, 1.0f);
+}
+
+void Image::draw(Painter& painter, const DrawContext& ctx) {
+    const float s = ctx.uniformScale();
+    Rect r = ctx.rect;
+    const Color color = shaded(def_.color, ctx);
+    const float radius = def_.shape == Shape::Rounded
+                             ? std::min(def_.radius * s, std::min(r.width(), r.height()) * 0.5f)
+                             : 0.0f;
+    const float amount = def_.fill == FillMethod::None ? 1.0f : def_.fillAmount;
+    if (amount <= 0.0f) return;
+
+    if (def_.shadow && def_.shape != Shape::None) {
+        Rect sh{r.min + glm::vec2(0, 4 * s), r.max + glm::vec2(0, 4 * s)};
+        const Color shadowColor(0, 0, 0, 0.28f * color.a);
+        if (def_.shape == Shape::Circle)
+            painter.fillCircle(sh.center(), std::min(r.width(), r.height()) * 0.5f, shadowColor);
+        else
+            painter.fillRect(sh, shadowColor, radius);
+    }
+
+    if (def_.fill == FillMethod::Horizontal) r.max.x = r.min.x + r.width() * amount;
+    if (def_.fill == FillMethod::Vertical) r.min.y = r.max.y - r.height() * amount;
+
+    switch (def_.shape) {
+        case Shape::None:
+            break;
+        case Shape::Circle: {
+            const float rad = std::min(ctx.rect.width(), ctx.rect.height()) * 0.5f;
+            if (def_.fill == FillMethod::Radial && amount < 1.0f) {
+                const float start = -glm::half_pi<float>();
+                painter.fillPie(ctx.rect.center(), rad, start,
+                                start + amount * glm::two_pi<float>(), color);
+            } else {
+                painter.fillCircle(ctx.rect.center(), rad, color);
+            }
+            if (def_.outlineWidth > 0)
+                painter.strokeCircle(ctx.rect.center(), rad, shaded(def_.outline, ctx),
+                                     def_.outlineWidth * s);
+            break;
+        }
+        case Shape::Rect:
+        case Shape::Rounded:
+            if (def_.gradientBottom)
+                painter.fillRectGradient(r, color, shaded(*def_.gradientBottom, ctx));
+            else
+                painter.fillRect(r, color, radius);
+            if (def_.outlineWidth > 0)
+                painter.strokeRect(r, shaded(def_.outline, ctx), radius, def_.outlineWidth * s);
+            break;
+    }
+    if (def_.texture) painter.image(ctx.rect, def_.texture, color);
+    if (def_.icon != Icon::None) {
+        const float side = std::min(ctx.rect.width(), ctx.rect.height()) * def_.iconSize;
+        drawIcon(painter, def_.icon, ctx.rect.center(), side, shaded(def_.iconColor, ctx));
+    }
+}
+
+}  // namespace platform::ui
