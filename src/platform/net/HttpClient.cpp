@@ -1,0 +1,288 @@
+#include "platform/net/HttpClient.h"
+
+#include <curl/curl.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
+#include <deque>
+#include <limits>
+#include <mutex>
+#include <stdexcept>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace platform::net {
+namespace {
+
+using Failure = HttpRequest::Failure;
+
+struct EasyDeleter {
+    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
+
+struct MultiDeleter {
+    void operator()(CURLM* handle) const { curl_multi_cleanup(handle); }
+};
+using MultiHandle = std::unique_ptr<CURLM, MultiDeleter>;
+
+struct Job {
+    std::shared_ptr<HttpRequest> request;
+    std::string url;
+    RequestOptions opts;
+};
+
+struct Transfer {
+    std::shared_ptr<HttpRequest> request;
+    RequestOptions opts;
+    EasyHandle easy;
+    std::string body;
+    bool tooLarge = false;
+};
+
+struct Outcome {
+    Failure failure = Failure::None;
+    std::string error;
+};
+
+size_t onBody(char* data, size_t size, size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    const size_t n = size * count;
+    // body.size() never passes maxBytes, so the subtraction cannot wrap.
+    if (n > transfer->opts.maxBytes - transfer->body.size()) {
+        transfer->tooLarge = true;
+        return 0;  // anything but n aborts the transfer
+    }
+    transfer->body.append(data, n);
+    return n;
+}
+
+std::string seconds(std::chrono::milliseconds ms) {
+    return fmt::format("{:g}", static_cast<double>(ms.count()) / 1000.0);
+}
+
+// Refuses what must never reach curl. curl checks the scheme again (CURLOPT_PROTOCOLS_STR,
+// which also covers redirects); checking here makes the refusal immediate and keeps curl
+// from guessing a scheme for an address that has none.
+Outcome refusal(std::string_view url) {
+    for (unsigned char c : url) {
+        if (c <= 0x20 || c == 0x7f) return {Failure::Refused, "malformed address"};
+    }
+    const auto end = url.find("://");
+    std::string scheme(url.substr(0, end == std::string_view::npos ? 0 : end));
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (scheme != "http" && scheme != "https") {
+        return {Failure::Refused, "unsupported address scheme"};
+    }
+    return {};
+}
+
+Outcome describe(CURLcode code, const Transfer& transfer, long status) {
+    const RequestOptions& o = transfer.opts;
+    switch (code) {
+        case CURLE_OK:
+            if (status >= 200 && status < 300) return {};
+            return {Failure::HttpStatus, fmt::format("HTTP {}", status)};
+        case CURLE_OPERATION_TIMEDOUT: {
+            curl_off_t connected = 0;
+            curl_easy_getinfo(transfer.easy.get(), CURLINFO_CONNECT_TIME_T, &connected);
+            if (connected == 0 && o.connectTimeout < o.totalTimeout) {
+                return {Failure::TimedOut,
+                        fmt::format("connection timed out after {} s", seconds(o.connectTimeout))};
+            }
+            return {Failure::TimedOut,
+                    fmt::format("timed out after {} s", seconds(o.totalTimeout))};
+        }
+        case CURLE_WRITE_ERROR:
+            if (!transfer.tooLarge) break;
+            [[fallthrough]];
+        case CURLE_FILESIZE_EXCEEDED:
+            return {Failure::TooLarge, fmt::format("answer larger than {} bytes", o.maxBytes)};
+        case CURLE_UNSUPPORTED_PROTOCOL:
+            return {Failure::Refused, "unsupported address scheme"};
+        case CURLE_TOO_MANY_REDIRECTS:
+            return {Failure::TooManyRedirects,
+                    fmt::format("more than {} redirects", std::max(0, o.maxRedirects))};
+        default:
+            break;
+    }
+    // curl's own text; its error buffer is not used because it quotes the address.
+    return {Failure::Transport, curl_easy_strerror(code)};
+}
+
+void initCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+}  // namespace
+
+struct HttpClient::Worker {
+    MultiHandle multi;  // declared first: destroyed after every transfer
+    std::atomic<bool> offline{false};
+    std::mutex mutex;
+    std::deque<Job> queue;                             // guarded by mutex
+    bool stopping = false;                             // guarded by mutex
+    std::vector<std::unique_ptr<Transfer>> transfers;  // worker thread only
+    std::thread thread;
+
+    void run();
+    void start(Job job);
+    void complete(CURL* easy, CURLcode code);
+};
+
+void HttpClient::Worker::run() {
+    for (;;) {
+        std::deque<Job> jobs;
+        {
+            std::lock_guard lock(mutex);
+            if (stopping) break;
+            jobs.swap(queue);
+        }
+        for (Job& job : jobs)
+            start(std::move(job));
+
+        int running = 0;
+        curl_multi_perform(multi.get(), &running);
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi.get(), &left)) {
+            if (msg->msg == CURLMSG_DONE) complete(msg->easy_handle, msg->data.result);
+        }
+        // Sleeps until a socket is ready, a timer is due, or get()/~HttpClient wakes us.
+        curl_multi_poll(multi.get(), nullptr, 0, 1000, nullptr);
+    }
+
+    for (auto& transfer : transfers) {
+        curl_multi_remove_handle(multi.get(), transfer->easy.get());
+        finish(*transfer->request, Failure::Cancelled, 0, {}, "cancelled");
+    }
+    transfers.clear();
+    std::deque<Job> rest;
+    {
+        std::lock_guard lock(mutex);
+        rest.swap(queue);
+    }
+    for (Job& job : rest)
+        finish(*job.request, Failure::Cancelled, 0, {}, "cancelled");
+}
+
+void HttpClient::Worker::start(Job job) {
+    // The switch may have flipped while the job waited in the queue.
+    if (offline.load()) {
+        finish(*job.request, Failure::NoNetwork, 0, {}, "no network");
+        return;
+    }
+    auto transfer = std::make_unique<Transfer>();
+    transfer->request = std::move(job.request);
+    transfer->opts = job.opts;
+    transfer->easy.reset(curl_easy_init());
+    CURL* easy = transfer->easy.get();
+    if (!easy) {
+        finish(*transfer->request, Failure::Transport, 0, {}, "cannot start a transfer");
+        return;
+    }
+
+    const RequestOptions& o = transfer->opts;
+    const long maxRedirects = std::max(0, o.maxRedirects);
+    const long connectMs = std::max<long>(1, static_cast<long>(o.connectTimeout.count()));
+    const long totalMs = std::max<long>(1, static_cast<long>(o.totalTimeout.count()));
+
+    // Every option matters for safety, so one that does not take refuses the request.
+    CURLcode rc = CURLE_OK;
+    auto set = [&](CURLoption option, auto value) {
+        if (rc == CURLE_OK) rc = curl_easy_setopt(easy, option, value);
+    };
+    set(CURLOPT_URL, job.url.c_str());
+    set(CURLOPT_PROTOCOLS_STR, "http,https");
+    set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    set(CURLOPT_FOLLOWLOCATION, 1L);
+    set(CURLOPT_MAXREDIRS, maxRedirects);
+    set(CURLOPT_CONNECTTIMEOUT_MS, connectMs);
+    set(CURLOPT_TIMEOUT_MS, totalMs);
+    set(CURLOPT_NOSIGNAL, 1L);
+    set(CURLOPT_SSL_VERIFYPEER, 1L);
+    set(CURLOPT_SSL_VERIFYHOST, 2L);
+    set(CURLOPT_USERAGENT, "Curbside");
+    set(CURLOPT_WRITEFUNCTION, &onBody);
+    set(CURLOPT_WRITEDATA, static_cast<void*>(transfer.get()));
+    // Lets curl refuse early on a declared length; the write callback caps the rest.
+    // 0 would mean "no limit" to curl.
+    if (o.maxBytes > 0) {
+        constexpr auto kMaxOff = static_cast<std::size_t>(std::numeric_limits<curl_off_t>::max());
+        set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(std::min(o.maxBytes, kMaxOff)));
+    }
+    if (rc != CURLE_OK) {
+        finish(*transfer->request, Failure::Transport, 0, {},
+               fmt::format("cannot set up the transfer: {}", curl_easy_strerror(rc)));
+        return;
+    }
+    if (CURLMcode mc = curl_multi_add_handle(multi.get(), easy); mc != CURLM_OK) {
+        finish(*transfer->request, Failure::Transport, 0, {},
+               fmt::format("cannot start a transfer: {}", curl_multi_strerror(mc)));
+        return;
+    }
+    transfers.push_back(std::move(transfer));
+}
+
+void HttpClient::Worker::complete(CURL* easy, CURLcode code) {
+    auto it = std::find_if(transfers.begin(), transfers.end(),
+                           [&](const auto& t) { return t->easy.get() == easy; });
+    if (it == transfers.end()) return;
+    std::unique_ptr<Transfer> transfer = std::move(*it);
+    transfers.erase(it);
+
+    long status = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    Outcome outcome = describe(code, *transfer, status);
+    curl_multi_remove_handle(multi.get(), easy);
+    finish(*transfer->request, outcome.failure, status, std::move(transfer->body),
+           std::move(outcome.error));
+}
+
+HttpClient::HttpClient() : worker_(std::make_unique<Worker>()) {
+    initCurlOnce();
+    worker_->multi.reset(curl_multi_init());
+    if (!worker_->multi) throw std::runtime_error("cannot start the HTTP client");
+    worker_->thread = std::thread([w = worker_.get()] { w->run(); });
+}
+
+HttpClient::~HttpClient() {
+    {
+        std::lock_guard lock(worker_->mutex);
+        worker_->stopping = true;
+    }
+    curl_multi_wakeup(worker_->multi.get());
+    worker_->thread.join();
+}
+
+std::shared_ptr<HttpRequest> HttpClient::get(std::string url, RequestOptions opts) {
+    std::shared_ptr<HttpRequest> request(new HttpRequest());
+    if (Outcome refused = refusal(url); refused.failure != Failure::None) {
+        finish(*request, refused.failure, 0, {}, std::move(refused.error));
+        return request;
+    }
+    if (worker_->offline.load()) {
+        finish(*request, Failure::NoNetwork, 0, {}, "no network");
+        return request;
+    }
+    {
+        std::lock_guard lock(worker_->mutex);
+        worker_->queue.push_back(Job{request, std::move(url), opts});
+    }
+    curl_multi_wakeup(worker_->multi.get());
+    return request;
+}
+
+void HttpClient::setOffline(bool offline) {
+    worker_->offline.store(offline);
+}
+
+bool HttpClient::offline() const {
+    return worker_->offline.load();
+}
+
+}  // namespace platform::net

@@ -1,0 +1,266 @@
+#include "platform/services/RemoteConfig.h"
+
+#include "platform/net/TestHttpServer.h"
+#include "platform/services/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace platform::services {
+namespace {
+
+using namespace std::chrono_literals;
+using net::test::CannedAnswer;
+using net::test::TestHttpServer;
+using test::errorsWith;
+using test::readFile;
+using test::TempFolder;
+using test::writeFile;
+
+TEST(RemoteConfigValuesParse, GoodAnswers) {
+    struct Case {
+        std::string text;
+        std::optional<bool> ads;
+    };
+    const std::vector<Case> cases = {
+        {R"({"AdsStatus": false})", false},
+        {R"({"AdsStatus": true, "Future": [1, {"x": null}]})", true},
+        {R"({})", std::nullopt},
+        {R"({"Other": 3})", std::nullopt},
+        {" \n{\"AdsStatus\":false}\n ", false},
+        {R"({"AdsStatus": true, "AdsStatus": false})", false},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto values = RemoteConfigValues::parse(c.text, error);
+        ASSERT_TRUE(values) << c.text << ": " << error;
+        EXPECT_EQ(values->getBool("AdsStatus"), c.ads) << c.text;
+        EXPECT_EQ(values->getBool("Other"), std::nullopt);
+        std::string again;
+        EXPECT_EQ(RemoteConfigValues::parse(values->toJson(), again), values);
+    }
+}
+
+TEST(RemoteConfigValuesParse, BadAnswersSayWhy) {
+    struct Case {
+        std::string text;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"", "not JSON (error at byte 1)"},
+        {"AdsStatus=false", "not JSON (error at byte 1)"},
+        {R"({"AdsStatus": false)", "not JSON"},
+        {R"({"AdsStatus": false} x)", "not JSON"},
+        {"{\"AdsStatus\": \"\xff\"}", "not JSON"},
+        {R"({"Other": 1e999})", "not JSON (a value out of range)"},
+        {R"({"AdsStatus": -81e1181})", "not JSON (a value out of range)"},
+        {"[true]", "not a JSON object but an array"},
+        {"false", "not a JSON object but a boolean"},
+        {R"("AdsStatus")", "not a JSON object but a string"},
+        {R"({"AdsStatus": "false"})", "field \"AdsStatus\" must be true or false, not a string"},
+        {R"({"AdsStatus": 0})", "field \"AdsStatus\" must be true or false, not a number"},
+        {R"({"AdsStatus": null})", "field \"AdsStatus\" must be true or false, not null"},
+        {R"({"AdsStatus": [false]})", "field \"AdsStatus\" must be true or false, not an array"},
+        {"{\"AdsStatus\": false, \"pad\": \"" + std::string(70000, 'x') + "\"}",
+         "longer than 65536 bytes"},
+        {std::string(100000, '['), "longer than 65536 bytes"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(RemoteConfigValues::parse(c.text, error), std::nullopt) << c.text.substr(0, 40);
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
+TEST(RemoteConfigValuesParse, DeepNestingWithinTheLimitIsHandled) {
+    std::string deep = "{\"a\":" + std::string(30000, '[') + std::string(30000, ']') + "}";
+    std::string error;
+    auto values = RemoteConfigValues::parse(deep, error);
+    ASSERT_TRUE(values) << error;
+    EXPECT_EQ(values->getBool("AdsStatus"), std::nullopt);
+}
+
+class RemoteConfigTest : public ::testing::Test {
+protected:
+    void SetUp() override { log::clearHistory(); }
+
+    std::filesystem::path cacheFile() const { return folder / "remote_config.json"; }
+
+    // Polls like the main loop does, a frame at a time, until the fetch has been applied.
+    static void runUntilDone(RemoteConfig& config) {
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (!config.done() && std::chrono::steady_clock::now() < deadline) {
+            config.poll();
+            std::this_thread::sleep_for(1ms);
+        }
+        ASSERT_TRUE(config.done());
+    }
+
+    TempFolder folder;
+    TestHttpServer server;
+    net::HttpClient http;
+};
+
+TEST_F(RemoteConfigTest, NoAddressMeansDefaultsAndNoRequest) {
+    RemoteConfig config(http, folder.path(), "");
+    EXPECT_FALSE(config.done());
+    config.start();
+    EXPECT_TRUE(config.done());
+    config.poll();
+    EXPECT_TRUE(config.getBool("AdsStatus", true));
+    EXPECT_FALSE(config.getBool("AdsStatus", false));
+    EXPECT_FALSE(std::filesystem::exists(cacheFile()));
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(RemoteConfigTest, GoodAnswerIsAppliedOnPollAndCached) {
+    server.answer("/config", CannedAnswer{.body = R"({"AdsStatus": false, "Later": 1})"});
+    RemoteConfig config(http, folder.path(), server.url("/config"));
+    config.start();
+    // Not applied behind the main thread's back: only poll() applies.
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (server.requests().empty() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(1ms);
+    }
+    std::this_thread::sleep_for(50ms);
+    EXPECT_TRUE(config.getBool("AdsStatus", true));
+
+    runUntilDone(config);
+    EXPECT_FALSE(config.getBool("AdsStatus", true));
+    EXPECT_EQ(server.requests(), std::vector<std::string>{"/config"});
+    EXPECT_EQ(readFile(cacheFile()), R"({"AdsStatus":false})");
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        EXPECT_EQ(entry.path().filename(), "remote_config.json") << "left behind: " << entry.path();
+    }
+}
+
+TEST_F(RemoteConfigTest, NextRunStartsFromTheCacheUntilTheAnswerArrives) {
+    writeFile(cacheFile(), R"({"AdsStatus":false})");
+    server.answer("/config",
+                  CannedAnswer{.body = R"({"AdsStatus": true})", .stallBeforeBody = 300ms});
+    RemoteConfig config(http, folder.path(), server.url("/config"));
+    config.start();
+    config.poll();
+    EXPECT_FALSE(config.done());
+    EXPECT_FALSE(config.getBool("AdsStatus", true));
+
+    runUntilDone(config);
+    EXPECT_TRUE(config.getBool("AdsStatus", false));
+    EXPECT_EQ(readFile(cacheFile()), R"({"AdsStatus":true})");
+}
+
+TEST_F(RemoteConfigTest, BadAnswerKeepsTheLastGoodValueWithOneErrorLine) {
+    struct Case {
+        std::string name;
+        CannedAnswer answer;
+        std::string mentions;
+    };
+    const std::vector<Case> cases = {
+        {"not json", CannedAnswer{.body = "<html>oops</html>"}, "not JSON"},
+        {"not an object", CannedAnswer{.body = "[false]"}, "not a JSON object"},
+        {"wrong type", CannedAnswer{.body = R"({"AdsStatus": "no"})"}, "\"AdsStatus\""},
+        {"too large", CannedAnswer{.body = std::string(70000, ' ') + "{}"}, "longer than 65536"},
+        {"too large, undeclared",
+         CannedAnswer{.body = std::string(70000, ' ') + "{}", .contentLength = false},
+         "longer than 65536"},
+    };
+    for (bool withCache : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name + (withCache ? " with cache" : " without cache"));
+            log::clearHistory();
+            std::filesystem::remove(cacheFile());
+            if (withCache) writeFile(cacheFile(), R"({"AdsStatus":false})");
+            server.answer("/config", c.answer);
+
+            RemoteConfig config(http, folder.path(), server.url("/config"));
+            config.start();
+            runUntilDone(config);
+            EXPECT_EQ(config.getBool("AdsStatus", true), !withCache);
+            EXPECT_EQ(errorsWith("Remote settings from the network", c.mentions), 1u);
+            EXPECT_EQ(test::linesWith(log::Severity::Error, ""), 1u);
+            if (withCache) {
+                EXPECT_EQ(readFile(cacheFile()), R"({"AdsStatus":false})");
+            } else {
+                EXPECT_FALSE(std::filesystem::exists(cacheFile()));
+            }
+        }
+    }
+}
+
+TEST_F(RemoteConfigTest, FailedFetchIsAWarningAndKeepsTheCache) {
+    writeFile(cacheFile(), R"({"AdsStatus":false})");
+    for (bool offline : {false, true}) {
+        log::clearHistory();
+        http.setOffline(offline);
+        RemoteConfig config(http, folder.path(), server.url("/missing"));
+        config.start();
+        runUntilDone(config);
+        EXPECT_FALSE(config.getBool("AdsStatus", true));
+        EXPECT_EQ(test::linesWith(log::Severity::Warning, "Remote settings: fetch failed",
+                                  offline ? "no network" : "HTTP 404"),
+                  1u);
+        EXPECT_EQ(test::linesWith(log::Severity::Error, ""), 0u);
+    }
+    EXPECT_EQ(readFile(cacheFile()), R"({"AdsStatus":false})");
+}
+
+TEST_F(RemoteConfigTest, UnusableCacheIsIgnoredAndKept) {
+    struct Case {
+        std::string contents;
+        std::string mentions;
+    };
+    const std::vector<Case> cases = {
+        {"{\"AdsStatus\":fal", "not JSON"},
+        {std::string("\0\0\0\0", 4), "not JSON"},
+        {R"({"AdsStatus":"false"})", "\"AdsStatus\""},
+        {std::string(100000, '{'), "longer than 65536"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mentions);
+        log::clearHistory();
+        writeFile(cacheFile(), c.contents);
+        RemoteConfig config(http, folder.path(), "");
+        config.start();
+        EXPECT_TRUE(config.getBool("AdsStatus", true));
+        EXPECT_EQ(errorsWith("Remote settings from cache file", cacheFile().string(), c.mentions),
+                  1u);
+        EXPECT_EQ(readFile(cacheFile()), c.contents);
+    }
+}
+
+TEST_F(RemoteConfigTest, GoodAnswerMovesAnUnusableCacheAside) {
+    writeFile(cacheFile(), "garbage");
+    server.answer("/config", CannedAnswer{.body = R"({"AdsStatus": false})"});
+    RemoteConfig config(http, folder.path(), server.url("/config"));
+    config.start();
+    EXPECT_TRUE(config.getBool("AdsStatus", true));
+    runUntilDone(config);
+    EXPECT_FALSE(config.getBool("AdsStatus", true));
+    EXPECT_EQ(readFile(cacheFile()), R"({"AdsStatus":false})");
+    EXPECT_EQ(readFile(folder / "remote_config.json.bad"), "garbage");
+}
+
+TEST_F(RemoteConfigTest, UnwritableCacheStillAppliesTheAnswer) {
+    server.answer("/config", CannedAnswer{.body = R"({"AdsStatus": false})"});
+    const auto missing = folder / "no-such-folder";
+    RemoteConfig config(http, missing, server.url("/config"));
+    config.start();
+    runUntilDone(config);
+    EXPECT_FALSE(config.getBool("AdsStatus", true));
+    EXPECT_EQ(errorsWith("cannot write cache file"), 1u);
+}
+
+TEST_F(RemoteConfigTest, DestroyedWhileFetchingIsHarmless) {
+    server.answer("/config", CannedAnswer{.body = "{}", .stallBeforeBody = 200ms});
+    {
+        RemoteConfig config(http, folder.path(), server.url("/config"));
+        config.start();
+    }
+    std::this_thread::sleep_for(300ms);
+    EXPECT_FALSE(std::filesystem::exists(cacheFile()));
+}
+
+}  // namespace
+}  // namespace platform::services
