@@ -1,0 +1,209 @@
+#include "platform/store/PreferenceStore.h"
+
+#include "platform/core/Log.h"
+#include "platform/store/StoreFile.h"
+
+#include <bit>
+#include <cmath>
+#include <stdexcept>
+
+namespace platform::store {
+
+static_assert(sizeof(int) == sizeof(std::int32_t), "int values are stored as 32-bit");
+static_assert(
+    std::is_same_v<std::variant_alternative_t<static_cast<std::size_t>(Kind::Int), Value>,
+                   std::int32_t> &&
+        std::is_same_v<std::variant_alternative_t<static_cast<std::size_t>(Kind::Float), Value>,
+                       float> &&
+        std::is_same_v<std::variant_alternative_t<static_cast<std::size_t>(Kind::Text), Value>,
+                       std::string>,
+    "Value's alternatives are in Kind's order");
+
+PreferenceStore::PreferenceStore(const PreferenceStoreDef& def)
+    : path_(def.path), retryInterval_(def.retryInterval) {
+    if (path_.empty()) throw std::invalid_argument("PreferenceStoreDef: empty path");
+    if (retryInterval_.count() < 0) {
+        throw std::invalid_argument("PreferenceStoreDef: negative retryInterval");
+    }
+    std::vector<StoreFile::Row> rows;
+    std::string why;
+    file_ = StoreFile::open(path_, &rows, why);
+    if (!file_) {
+        nextAttempt_ = std::chrono::steady_clock::now() + retryInterval_;
+        reportFailure(why);
+        return;
+    }
+    for (StoreFile::Row& row : rows)
+        values_.emplace(std::move(row.key), Slot{std::move(row.value)});
+}
+
+PreferenceStore::~PreferenceStore() {
+    if (!flush(true)) {
+        log::error("preference store {}: {} changed values could not be saved", path_.string(),
+                   pending_.size());
+    }
+}
+
+template <class T>
+const T* PreferenceStore::find(std::string_view key, Kind wanted) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return nullptr;
+    if (const T* value = std::get_if<T>(&it->second.value)) return value;
+    if (!it->second.kindWarned) {
+        it->second.kindWarned = true;
+        log::warn("preference {} is {}, read as {}: using the default", key,
+                  toString(static_cast<Kind>(it->second.value.index())), toString(wanted));
+    }
+    return nullptr;
+}
+
+int PreferenceStore::getInt(std::string_view key, int def) const {
+    const std::int32_t* value = find<std::int32_t>(key, Kind::Int);
+    return value != nullptr ? *value : def;
+}
+
+float PreferenceStore::getFloat(std::string_view key, float def) const {
+    const float* value = find<float>(key, Kind::Float);
+    return value != nullptr ? *value : def;
+}
+
+std::string PreferenceStore::getText(std::string_view key, std::string_view def) const {
+    const std::string* value = find<std::string>(key, Kind::Text);
+    return value != nullptr ? *value : std::string(def);
+}
+
+void PreferenceStore::setInt(std::string_view key, int value) {
+    auto it = values_.find(key);
+    if (it == values_.end()) {
+        it = values_.emplace(std::string(key), Slot{Value(std::int32_t{value})}).first;
+    } else {
+        const auto* old = std::get_if<std::int32_t>(&it->second.value);
+        if (old != nullptr && *old == value) return;
+        it->second.value = std::int32_t{value};
+    }
+    markDirty(it);
+}
+
+void PreferenceStore::setFloat(std::string_view key, float value) {
+    if (!std::isfinite(value)) {
+        if (refusedFloatKeys_.emplace(key).second) {
+            log::warn("preference {}: refused a non-finite value, keeping the old one", key);
+        }
+        return;
+    }
+    auto it = values_.find(key);
+    if (it == values_.end()) {
+        it = values_.emplace(std::string(key), Slot{Value(value)}).first;
+    } else {
+        // Bits, not ==: 0.0 and -0.0 are different settings to store faithfully.
+        const auto* old = std::get_if<float>(&it->second.value);
+        if (old != nullptr &&
+            std::bit_cast<std::uint32_t>(*old) == std::bit_cast<std::uint32_t>(value)) {
+            return;
+        }
+        it->second.value = value;
+    }
+    markDirty(it);
+}
+
+void PreferenceStore::setText(std::string_view key, std::string_view value) {
+    auto it = values_.find(key);
+    if (it == values_.end()) {
+        it = values_.emplace(std::string(key), Slot{Value(std::string(value))}).first;
+    } else if (auto* old = std::get_if<std::string>(&it->second.value)) {
+        if (*old == value) return;
+        old->assign(value);  // keeps the buffer
+    } else {
+        it->second.value = std::string(value);
+    }
+    markDirty(it);
+}
+
+void PreferenceStore::markDirty(Map::iterator it) {
+    if (it->second.dirty) return;
+    it->second.dirty = true;
+    pending_.push_back(it);
+}
+
+void PreferenceStore::markAllDirty() {
+    for (auto it = values_.begin(); it != values_.end(); ++it)
+        markDirty(it);
+}
+
+bool PreferenceStore::flush() {
+    return flush(false);
+}
+
+bool PreferenceStore::flush(bool ignoreRetryInterval) {
+    if (pending_.empty()) return true;
+    if (std::chrono::steady_clock::now() < nextAttempt_ && !ignoreRetryInterval) return false;
+    if (!file_ && !reopen()) return false;
+    return writePending();
+}
+
+bool PreferenceStore::reopen() {
+    std::string why;
+    file_ = StoreFile::open(path_, nullptr, why);
+    if (!file_) {
+        nextAttempt_ = std::chrono::steady_clock::now() + retryInterval_;
+        reportFailure(why);
+        return false;
+    }
+    markAllDirty();
+    return true;
+}
+
+bool PreferenceStore::writePending() {
+    bool ok = file_->begin();
+    for (std::size_t i = 0; ok && i < pending_.size(); ++i) {
+        ok = file_->put(pending_[i]->first, pending_[i]->second.value);
+    }
+    ok = ok && file_->commit();
+    if (!ok) {
+        file_->rollback();
+        reportFailure(
+            fmt::format("cannot write preference store {}: {}", path_.string(), file_->error()));
+        nextAttempt_ = std::chrono::steady_clock::now() + retryInterval_;
+        // Another process's lock passes; anything else may need a fresh look at the file.
+        if (!file_->busy()) file_.reset();
+        return false;
+    }
+    for (Map::iterator it : pending_)
+        it->second.dirty = false;
+    pending_.clear();
+    if (failing_) {
+        failing_ = false;
+        log::info("preference store {} is written again", path_.string());
+    }
+    if (file_->walFrames() >= kWalBackstopFrames)
+        file_->checkpoint(StoreFile::CheckpointMode::Passive);
+    return true;
+}
+
+bool PreferenceStore::checkpoint() {
+    const bool flushed = flush();
+    if (!file_) return false;
+    if (!file_->checkpoint(StoreFile::CheckpointMode::Truncate)) {
+        // Nothing is lost: the log still holds every commit.
+        log::warn("preference store {}: checkpoint failed: {}", path_.string(), file_->error());
+        return false;
+    }
+    return flushed;
+}
+
+void PreferenceStore::reportFailure(const std::string& message) {
+    if (failing_) return;
+    failing_ = true;
+    log::error("{}; keeping values in memory and trying again at later flushes", message);
+}
+
+std::vector<Entry> PreferenceStore::entries() const {
+    std::vector<Entry> out;
+    out.reserve(values_.size());
+    for (const auto& [key, slot] : values_) {
+        out.push_back(Entry{key, static_cast<Kind>(slot.value.index()), slot.value});
+    }
+    return out;
+}
+
+}  // namespace platform::store

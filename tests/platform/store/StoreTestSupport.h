@@ -1,0 +1,115 @@
+// Helpers shared by the store tests: a scratch folder, raw file access, a child process.
+#pragma once
+
+#include "platform/store/Database.h"
+
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace store_test {
+
+namespace fs = std::filesystem;
+
+// A fresh folder under the temp dir, removed with everything in it (permissions
+// restored first, so a test that made it read-only cleans up too).
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "curbside-store-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const fs::path& path() const { return path_; }
+    fs::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    fs::path path_;
+};
+
+inline fs::path withSuffix(const fs::path& path, const std::string& suffix) {
+    return fs::path(path.string() + suffix);
+}
+
+inline std::uintmax_t sizeOrZero(const fs::path& path) {
+    std::error_code ec;
+    auto size = fs::file_size(path, ec);
+    return ec ? 0 : size;
+}
+
+inline std::string readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void writeBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Files next to `file` whose name starts with "<file name>.corrupt-".
+inline std::vector<fs::path> movedAside(const fs::path& file) {
+    std::vector<fs::path> out;
+    const std::string prefix = file.filename().string() + ".corrupt-";
+    for (const auto& entry : fs::directory_iterator(file.parent_path())) {
+        if (entry.path().filename().string().rfind(prefix, 0) == 0) out.push_back(entry.path());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// A raw connection for crafting and inspecting files behind the store's back. It
+// never checkpoints on close, so the file stays as the test found it.
+inline platform::store::Database rawOpen(const fs::path& path) {
+    platform::store::Database db;
+    if (db.open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) != SQLITE_OK) {
+        throw std::runtime_error("cannot open " + path.string() + ": " + db.message());
+    }
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    return db;
+}
+
+inline void rawExec(platform::store::Database& db, const char* sql) {
+    if (db.exec(sql) != SQLITE_OK) throw std::runtime_error(std::string(sql) + ": " + db.message());
+}
+
+// First row of PRAGMA integrity_check: "ok" for a sound file.
+inline std::string integrity(const fs::path& path) {
+    auto db = rawOpen(path);
+    platform::store::Statement check;
+    if (db.prepare("PRAGMA integrity_check", check) != SQLITE_OK) return db.message();
+    if (check.step() != SQLITE_ROW) return db.message();
+    return std::string(check.columnText(0));
+}
+
+// Runs body in a forked child and returns its exit status (-1 when it did not exit
+// normally). The child ends with _exit: no test framework teardown runs twice.
+inline int inChild(const std::function<int()>& body) {
+    pid_t pid = fork();
+    if (pid < 0) return -1;
+    if (pid == 0) _exit(body());
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace store_test
