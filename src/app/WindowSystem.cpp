@@ -1,0 +1,264 @@
+#include "app/WindowSystem.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/ui/UiSystem.h"
+
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <epoxy/gl.h>
+#include <imgui.h>
+
+namespace app {
+
+using platform::GamepadAxis;
+using platform::GamepadButton;
+using platform::Key;
+
+namespace {
+
+std::optional<Key> keyOf(SDL_Scancode s) {
+    switch (s) {
+        case SDL_SCANCODE_ESCAPE:
+            return Key::Escape;
+        case SDL_SCANCODE_AC_BACK:
+            return Key::Escape;  // a device's back button
+        case SDL_SCANCODE_RETURN:
+            return Key::Enter;
+        case SDL_SCANCODE_SPACE:
+            return Key::Space;
+        case SDL_SCANCODE_BACKSPACE:
+            return Key::Backspace;
+        case SDL_SCANCODE_TAB:
+            return Key::Tab;
+        case SDL_SCANCODE_LEFT:
+            return Key::Left;
+        case SDL_SCANCODE_RIGHT:
+            return Key::Right;
+        case SDL_SCANCODE_UP:
+            return Key::Up;
+        case SDL_SCANCODE_DOWN:
+            return Key::Down;
+        case SDL_SCANCODE_W:
+            return Key::W;
+        case SDL_SCANCODE_A:
+            return Key::A;
+        case SDL_SCANCODE_S:
+            return Key::S;
+        case SDL_SCANCODE_D:
+            return Key::D;
+        case SDL_SCANCODE_C:
+            return Key::C;
+        case SDL_SCANCODE_P:
+            return Key::P;
+        case SDL_SCANCODE_R:
+            return Key::R;
+        case SDL_SCANCODE_M:
+            return Key::M;
+        case SDL_SCANCODE_Q:
+            return Key::Q;
+        case SDL_SCANCODE_E:
+            return Key::E;
+        case SDL_SCANCODE_1:
+            return Key::Num1;
+        case SDL_SCANCODE_2:
+            return Key::Num2;
+        case SDL_SCANCODE_3:
+            return Key::Num3;
+        case SDL_SCANCODE_F1:
+            return Key::F1;
+        case SDL_SCANCODE_F2:
+            return Key::F2;
+        case SDL_SCANCODE_F11:
+            return Key::F11;
+        case SDL_SCANCODE_F12:
+            return Key::F12;
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<GamepadButton> padButtonOf(Uint8 b) {
+    switch (b) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return GamepadButton::A;
+        case SDL_CONTROLLER_BUTTON_B:
+            return GamepadButton::B;
+        case SDL_CONTROLLER_BUTTON_X:
+            return GamepadButton::X;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return GamepadButton::Y;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return GamepadButton::Back;
+        case SDL_CONTROLLER_BUTTON_START:
+            return GamepadButton::Start;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return GamepadButton::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return GamepadButton::RightShoulder;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return GamepadButton::DpadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return GamepadButton::DpadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return GamepadButton::DpadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return GamepadButton::DpadRight;
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<GamepadAxis> padAxisOf(Uint8 a) {
+    switch (a) {
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            return GamepadAxis::LeftX;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            return GamepadAxis::LeftY;
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+            return GamepadAxis::RightX;
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+            return GamepadAxis::RightY;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            return GamepadAxis::LeftTrigger;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            return GamepadAxis::RightTrigger;
+        default:
+            return std::nullopt;
+    }
+}
+
+constexpr int kFingerPointerBase = 1000;
+
+}  // namespace
+
+WindowSystem::WindowSystem(platform::render::Window& window, platform::ui::UiSystem& ui)
+    : window_(window), ui_(ui) {
+    // Touches arrive as fingers; no synthetic mouse on top of them.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        platform::log::warn("Window: no gamepad support ({})", SDL_GetError());
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    ImGui_ImplSDL2_InitForOpenGL(window_.sdl(), window_.glContext());
+    ImGui_ImplOpenGL3_Init(platform::render::Window::kGlslVersion);
+    painter_ = std::make_unique<platform::ui::ImGuiPainter>();
+}
+
+WindowSystem::~WindowSystem() {
+    for (auto& [id, pad] : pads_)
+        SDL_GameControllerClose(pad);
+    painter_.reset();
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+}
+
+void WindowSystem::requestScreenshot(std::filesystem::path file) {
+    screenshot_ = std::move(file);
+}
+
+void WindowSystem::onInput(platform::Engine& engine) {
+    SDL_Event e;
+    while (window_.pollEvent(e)) {
+        ImGui_ImplSDL2_ProcessEvent(&e);
+        handle(engine, e);
+    }
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_.sdl(), &w, &h);
+    engine.input().setWindowSize({static_cast<float>(w), static_cast<float>(h)});
+}
+
+void WindowSystem::handle(platform::Engine& engine, const SDL_Event& e) {
+    auto& in = engine.input();
+    switch (e.type) {
+        case SDL_QUIT:
+            engine.quit(0);
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.applicationPause(true);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.applicationPause(false);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (e.key.repeat) break;
+            if (auto k = keyOf(e.key.keysym.scancode)) in.setKey(*k, e.type == SDL_KEYDOWN);
+            break;
+        case SDL_MOUSEMOTION:
+            in.setPointer(0, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                in.setPointer(0, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)},
+                              e.type == SDL_MOUSEBUTTONDOWN);
+            break;
+        case SDL_MOUSEWHEEL:
+            in.addScroll(static_cast<float>(e.wheel.y));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const glm::vec2 size = in.windowSize();
+            const glm::vec2 at(e.tfinger.x * size.x, e.tfinger.y * size.y);
+            const int id = kFingerPointerBase + static_cast<int>(e.tfinger.fingerId % 100000);
+            if (e.type == SDL_FINGERUP)
+                in.removePointer(id);
+            else
+                in.setPointer(id, at, true);
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+                pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+                in.setGamepadConnected(true);
+            }
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (auto it = pads_.find(e.cdevice.which); it != pads_.end()) {
+                SDL_GameControllerClose(it->second);
+                pads_.erase(it);
+            }
+            in.setGamepadConnected(!pads_.empty());
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (auto b = padButtonOf(e.cbutton.button))
+                in.setGamepadButton(*b, e.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (auto a = padAxisOf(e.caxis.axis))
+                in.setGamepadAxis(*a, static_cast<float>(e.caxis.value) / 32767.0f);
+            break;
+        default:
+            break;
+    }
+}
+
+void WindowSystem::onDraw(platform::Engine& engine) {
+    const glm::ivec2 size = window_.drawableSize();
+    glViewport(0, 0, size.x, size.y);
+    glClearColor(0.08f, 0.1f, 0.18f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (drawWorld_) drawWorld_(engine, size);
+
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    painter_->beginFrame();
+    ui_.paint(*painter_);
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+
+    if (screenshot_) {
+        lastScreenshotOk_ = window_.saveScreenshot(*screenshot_);
+        if (lastScreenshotOk_) platform::log::info("Screenshot: {}", screenshot_->string());
+        screenshot_.reset();
+    }
+    window_.swap();
+}
+
+}  // namespace app

@@ -1,0 +1,55 @@
+// The windowed side of the engine: SDL events into Input, and each frame the 3D
+// world, then the UI through Dear ImGui, then the swap. Screenshots are taken
+// from the finished frame, before the swap.
+#pragma once
+
+#include "platform/core/System.h"
+#include "platform/render/Window.h"
+#include "platform/ui/ImGuiPainter.h"
+
+#include <SDL2/SDL.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+
+namespace platform::ui {
+class UiSystem;
+}
+
+namespace app {
+
+class WindowSystem : public platform::System {
+public:
+    // Draws the 3D world into the current framebuffer at the given drawable size.
+    using WorldDrawer = std::function<void(platform::Engine&, glm::ivec2)>;
+
+    WindowSystem(platform::render::Window& window, platform::ui::UiSystem& ui);
+    ~WindowSystem() override;
+    WindowSystem(const WindowSystem&) = delete;
+    WindowSystem& operator=(const WindowSystem&) = delete;
+
+    void setWorldDrawer(WorldDrawer drawer) { drawWorld_ = std::move(drawer); }
+    // The next drawn frame is written to file; done() tells when it was.
+    void requestScreenshot(std::filesystem::path file);
+    bool screenshotPending() const { return screenshot_.has_value(); }
+    bool lastScreenshotOk() const { return lastScreenshotOk_; }
+
+    void onInput(platform::Engine& engine) override;
+    void onDraw(platform::Engine& engine) override;
+
+private:
+    void handle(platform::Engine& engine, const SDL_Event& e);
+
+    platform::render::Window& window_;
+    platform::ui::UiSystem& ui_;
+    std::unique_ptr<platform::ui::ImGuiPainter> painter_;
+    WorldDrawer drawWorld_;
+    std::optional<std::filesystem::path> screenshot_;
+    bool lastScreenshotOk_ = false;
+    std::unordered_map<SDL_JoystickID, SDL_GameController*> pads_;
+};
+
+}  // namespace app

@@ -1,0 +1,38 @@
+#include "game/scenes/Graphics.h"
+
+#include <glm/glm.hpp>
+
+#include <vector>
+
+namespace game {
+
+using namespace platform::ui;
+
+void CarSilhouette::draw(Painter& p, const DrawContext& ctx) {
+    const Rect& r = ctx.rect;
+    const auto at = [&](float x, float y) { return r.min + glm::vec2(x, y) * r.size(); };
+    const auto a = [&](Color c) { return withAlpha(c, ctx.alpha); };
+    const float u = r.height();
+    // Shadow, body, cabin with windows, lights, wheels.
+    p.fillRect(Rect{at(0.06f, 0.9f), at(0.94f, 0.98f)}, a(Color(0, 0, 0, 0.25f)), u * 0.04f);
+    p.fillRect(Rect{at(0.02f, 0.45f), at(0.98f, 0.84f)}, a(paint), u * 0.14f);
+    const std::vector<glm::vec2> cabin = {at(0.24f, 0.47f), at(0.36f, 0.12f), at(0.7f, 0.12f),
+                                          at(0.84f, 0.47f)};
+    p.fillConvex(cabin, a(paint));
+    const Color glass = a(rgb(0x20304f, 0.9f));
+    p.fillConvex(std::vector<glm::vec2>{at(0.3f, 0.45f), at(0.39f, 0.19f), at(0.52f, 0.19f),
+                                        at(0.52f, 0.45f)},
+                 glass);
+    p.fillConvex(std::vector<glm::vec2>{at(0.56f, 0.45f), at(0.56f, 0.19f), at(0.68f, 0.19f),
+                                        at(0.78f, 0.45f)},
+                 glass);
+    p.fillRect(Rect{at(0.02f, 0.6f), at(0.98f, 0.66f)}, a(withAlpha(palette::white, 0.35f)), 0.0f);
+    p.fillRect(Rect{at(0.9f, 0.5f), at(0.98f, 0.58f)}, a(palette::yellow), u * 0.03f);
+    p.fillRect(Rect{at(0.02f, 0.5f), at(0.07f, 0.58f)}, a(palette::red), u * 0.03f);
+    for (float x : {0.24f, 0.78f}) {
+        p.fillCircle(at(x, 0.82f), u * 0.17f, a(rgb(0x1c1f26)));
+        p.fillCircle(at(x, 0.82f), u * 0.09f, a(rgb(0xc9ced8)));
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,157 @@
+#include "game/scenes/Kit.h"
+
+#include "game/state/LoadingManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Slider.h"
+
+namespace game::kit {
+
+using namespace platform;
+using namespace platform::ui;
+
+ObjectPtr canvas(Scene& scene, std::string name, int sortOrder) {
+    auto o = scene.create(std::move(name));
+    o->add<Canvas>(sortOrder);
+    o->add<UiRect>(UiRectDef{.stretch = true});
+    return o;
+}
+
+ObjectPtr node(Scene& scene, std::string name, GameObject* parent, UiRectDef rect) {
+    auto o = scene.create(std::move(name), parent);
+    o->add<UiRect>(rect);
+    return o;
+}
+
+ObjectPtr panel(Scene& scene, std::string name, GameObject* parent, UiRectDef rect,
+                ImageDef image) {
+    auto o = node(scene, std::move(name), parent, rect);
+    o->add<Image>(image);
+    return o;
+}
+
+std::shared_ptr<Text> label(Scene& scene, std::string name, GameObject* parent, UiRectDef rect,
+                            TextDef text) {
+    auto o = node(scene, std::move(name), parent, rect);
+    text.raycastTarget = false;
+    return o->add<Text>(std::move(text));
+}
+
+std::shared_ptr<Button> button(Scene& scene, std::string name, GameObject* parent, UiRectDef rect,
+                               const ButtonStyle& style, Component& target, std::string operation,
+                               std::optional<int> argument) {
+    auto o = node(scene, std::move(name), parent, rect);
+    ImageDef look{.color = style.color,
+                  .shape = style.round ? Shape::Circle : Shape::Rounded,
+                  .radius = rect.size.y * 0.5f,
+                  .outline = withAlpha(palette::white, 0.85f),
+                  .outlineWidth = 3.0f,
+                  .shadow = true};
+    if (style.label.empty()) {
+        look.icon = style.icon;
+        look.iconColor = style.textColor;
+    }
+    o->add<Image>(look);
+    auto b = o->add<Button>();
+    b->onClick.bind(target, std::move(operation), argument);
+    if (!style.label.empty()) {
+        const bool withIcon = style.icon != Icon::None;
+        const float iconSide = rect.size.y * 0.55f;
+        if (withIcon) {
+            auto icon = node(scene, o->name() + "Icon", o.get(),
+                             {.anchor = {0, 0.5f},
+                              .pivot = {0, 0.5f},
+                              .position = {rect.size.y * 0.35f, 0},
+                              .size = {iconSide, iconSide}});
+            icon->add<Image>(ImageDef{.shape = Shape::None,
+                                      .icon = style.icon,
+                                      .iconColor = style.textColor,
+                                      .iconSize = 1.0f,
+                                      .raycastTarget = false});
+        }
+        const float left = withIcon ? rect.size.y * 0.35f + iconSide : 0.0f;
+        label(scene, o->name() + "Label", o.get(), {.stretch = true, .margins = {left, 0, 0, 0}},
+              TextDef{.text = style.label, .size = style.textSize, .color = style.textColor});
+    }
+    return b;
+}
+
+ObjectPtr backdrop(Scene& scene, GameObject* parent, Color top, Color bottom) {
+    auto bg = panel(scene, "backdrop", parent, {.stretch = true},
+                    ImageDef{.color = top, .shape = Shape::Rect, .gradientBottom = bottom});
+    // Soft diagonal road stripes give the flat gradient some life.
+    for (int i = 0; i < 6; ++i) {
+        const float x = -520.0f + static_cast<float>(i) * 260.0f;
+        auto stripe = panel(
+            scene, "stripe", bg.get(),
+            {.anchor = {0.5f, 1.0f}, .pivot = {0.5f, 1.0f}, .position = {x, 0}, .size = {90, 220}},
+            ImageDef{
+                .color = withAlpha(palette::white, 0.06f), .radius = 18, .raycastTarget = false});
+        stripe->transform().setLocalScale({1, 1, 1});
+    }
+    return bg;
+}
+
+std::shared_ptr<Text> coinCounter(Scene& scene, std::string name, GameObject* parent,
+                                  UiRectDef rect) {
+    auto pill = panel(scene, name + "Pill", parent, rect,
+                      ImageDef{.color = withAlpha(palette::ink, 0.85f),
+                               .radius = rect.size.y * 0.5f,
+                               .outline = withAlpha(palette::coin, 0.9f),
+                               .outlineWidth = 3});
+    auto icon = node(scene, name + "Coin", pill.get(),
+                     {.anchor = {0, 0.5f},
+                      .pivot = {0, 0.5f},
+                      .position = {8, 0},
+                      .size = {rect.size.y - 16, rect.size.y - 16}});
+    icon->add<Image>(ImageDef{.shape = Shape::None,
+                              .icon = Icon::Coin,
+                              .iconColor = palette::coin,
+                              .iconSize = 1.0f,
+                              .raycastTarget = false});
+    return label(
+        scene, std::move(name), pill.get(), {.stretch = true, .margins = {rect.size.y, 0, 14, 0}},
+        TextDef{.text = "0 xp", .size = 28, .color = palette::coin, .align = Align::Right});
+}
+
+LoadingScreen loadingScreen(Scene& scene, GameObject* canvas, bool visible) {
+    auto root = panel(
+        scene, "loading", canvas, {.stretch = true},
+        ImageDef{.color = rgb(0x1b2a52), .shape = Shape::Rect, .gradientBottom = rgb(0x0d1430)});
+    root->setActive(visible);
+    auto manager = root->add<LoadingManager>();
+
+    label(scene, "loadingTitle", root.get(),
+          {.anchor = {0.5f, 0.5f}, .position = {0, -150}, .size = {800, 80}},
+          TextDef{.text = "LOADING", .size = 64, .color = palette::white});
+    // Four cars drive in one after another while the next screen loads.
+    for (int i = 0; i < 4; ++i) {
+        auto img = panel(scene, "loadingImages" + std::to_string(i + 1), root.get(),
+                         {.anchor = {0.5f, 0.5f},
+                          .position = {-180.0f + static_cast<float>(i) * 120.0f, -30},
+                          .size = {96, 96}},
+                         ImageDef{.color = withAlpha(palette::white, 0.08f),
+                                  .shape = Shape::Circle,
+                                  .icon = Icon::Car,
+                                  .iconColor = i % 2 == 0 ? palette::orange : palette::yellow,
+                                  .iconSize = 0.72f,
+                                  .raycastTarget = false});
+        img->setActive(false);
+        manager->loadingImages.push_back(img);
+    }
+    auto bar = node(scene, "loadingBar", root.get(),
+                    {.anchor = {0.5f, 0.5f}, .position = {0, 90}, .size = {640, 34}});
+    manager->loadingBar = bar->add<Slider>(SliderDef{.min = 0,
+                                                     .max = 1,
+                                                     .value = 0,
+                                                     .track = withAlpha(palette::white, 0.15f),
+                                                     .fill = palette::green,
+                                                     .knob = palette::white});
+    manager->loadingBar->interactable = false;
+    manager->loadingText = label(scene, "loadingText", root.get(),
+                                 {.anchor = {0.5f, 0.5f}, .position = {0, 150}, .size = {300, 50}},
+                                 TextDef{.text = "0 %", .size = 34, .color = palette::white});
+    return LoadingScreen{root, manager};
+}
+
+}  // namespace game::kit

@@ -1,0 +1,65 @@
+// The building blocks of the game's screens, in one look: canvases, panels,
+// labels, big rounded buttons, the loading overlay. Layouts use these so every
+// screen speaks the same visual language.
+#pragma once
+
+#include "platform/core/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiRect.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace game {
+class LoadingManager;
+}
+
+namespace game::kit {
+
+using ObjectPtr = std::shared_ptr<platform::GameObject>;
+namespace ui = platform::ui;
+
+// A screen-covering UI root.
+ObjectPtr canvas(platform::Scene& scene, std::string name, int sortOrder = 0);
+// An empty positioned UI object (a group).
+ObjectPtr node(platform::Scene& scene, std::string name, platform::GameObject* parent,
+               ui::UiRectDef rect);
+ObjectPtr panel(platform::Scene& scene, std::string name, platform::GameObject* parent,
+                ui::UiRectDef rect, ui::ImageDef image);
+std::shared_ptr<ui::Text> label(platform::Scene& scene, std::string name,
+                                platform::GameObject* parent, ui::UiRectDef rect, ui::TextDef text);
+
+struct ButtonStyle {
+    std::string label{};
+    ui::Icon icon = ui::Icon::None;
+    ui::Color color = ui::palette::orange;
+    ui::Color textColor = ui::palette::white;
+    float textSize = 30.0f;
+    bool round = false;  // a circle with the icon only
+};
+// A button bound to target's operation (with an argument when given).
+std::shared_ptr<ui::Button> button(platform::Scene& scene, std::string name,
+                                   platform::GameObject* parent, ui::UiRectDef rect,
+                                   const ButtonStyle& style, platform::Component& target,
+                                   std::string operation, std::optional<int> argument = {});
+
+// A full-screen backdrop: a vertical gradient with soft stripes of road.
+ObjectPtr backdrop(platform::Scene& scene, platform::GameObject* parent, ui::Color top,
+                   ui::Color bottom);
+
+// The coin counter: a pill with a coin icon and the "<n> xp" text.
+std::shared_ptr<ui::Text> coinCounter(platform::Scene& scene, std::string name,
+                                      platform::GameObject* parent, ui::UiRectDef rect);
+
+// The loading overlay with its LoadingManager (images, bar, percentage). Hidden
+// unless visible; the screen shows it right before it asks for a load.
+struct LoadingScreen {
+    ObjectPtr root;
+    std::shared_ptr<LoadingManager> manager;
+};
+LoadingScreen loadingScreen(platform::Scene& scene, platform::GameObject* canvas, bool visible);
+
+}  // namespace game::kit

@@ -1,0 +1,134 @@
+// Stand-in layouts for the screens still to be built: each offers the ways on
+// that its real screen will offer, so the game can be walked end to end.
+#include "game/scenes/Graphics.h"
+#include "game/scenes/Kit.h"
+#include "game/scenes/Layouts.h"
+#include "game/scenes/Placeholder.h"
+#include "game/state/Keys.h"
+#include "game/state/Scenes.h"
+#include "platform/core/GameObject.h"
+
+namespace game::layouts {
+
+using namespace platform;
+using namespace platform::ui;
+
+namespace {
+
+struct Screen {
+    kit::ObjectPtr canvas;
+    std::shared_ptr<Placeholder> controller;
+};
+
+Screen screen(Scene& scene, const std::string& title, const std::string& note, Color top,
+              Color bottom, std::vector<std::string_view> targets, std::string_view back) {
+    auto root = kit::canvas(scene, "canvas");
+    kit::backdrop(scene, root.get(), top, bottom);
+    auto controller = scene.create("screen")->add<Placeholder>();
+    for (auto t : targets)
+        controller->targets.emplace_back(t);
+    controller->backTarget = std::string(back);
+    kit::label(
+        scene, "title", root.get(),
+        {.anchor = {0.5f, 0.0f}, .pivot = {0.5f, 0.0f}, .position = {0, 40}, .size = {1100, 90}},
+        TextDef{.text = title, .size = 72});
+    kit::label(
+        scene, "note", root.get(),
+        {.anchor = {0.5f, 0.0f}, .pivot = {0.5f, 0.0f}, .position = {0, 130}, .size = {1000, 40}},
+        TextDef{.text = note,
+                .size = 24,
+                .color = withAlpha(palette::white, 0.8f),
+                .style = FontStyle::Regular});
+    return Screen{root, controller};
+}
+
+void finish(Scene& scene, Screen& s) {
+    s.controller->loading = kit::loadingScreen(scene, s.canvas.get(), false).root;
+}
+
+kit::ButtonStyle big(std::string label, Icon icon, Color color) {
+    return kit::ButtonStyle{
+        .label = std::move(label), .icon = icon, .color = color, .textSize = 34};
+}
+
+}  // namespace
+
+void mainMenu(Scene& scene) {
+    auto s = screen(scene, "CURBSIDE", "Main menu", rgb(0x5ec8ff), rgb(0x2377e8),
+                    {scenes::CarSelection}, "");
+    auto hero = kit::node(scene, "hero", s.canvas.get(),
+                          {.anchor = {0.5f, 0.5f}, .position = {0, 10}, .size = {360, 145}});
+    hero->add<CarSilhouette>(palette::orange);
+    kit::button(
+        scene, "playButton", s.canvas.get(),
+        {.anchor = {0.5f, 1.0f}, .pivot = {0.5f, 1.0f}, .position = {0, -90}, .size = {340, 96}},
+        big("PLAY", Icon::Play, palette::green), *s.controller, "Open", 0);
+    finish(scene, s);
+}
+
+void carSelection(Scene& scene) {
+    auto s = screen(scene, "GARAGE", "Your hatchback is ready", rgb(0x3c4f7c), rgb(0x141c33),
+                    {scenes::LevelSelection, scenes::MainMenu}, scenes::MainMenu);
+    auto hero = kit::node(scene, "hero", s.canvas.get(),
+                          {.anchor = {0.5f, 0.5f}, .position = {0, 10}, .size = {420, 170}});
+    hero->add<CarSilhouette>(palette::red);
+    kit::button(scene, "backButton", s.canvas.get(),
+                {.anchor = {0, 0}, .pivot = {0, 0}, .position = {30, 30}, .size = {90, 90}},
+                kit::ButtonStyle{.icon = Icon::Back, .color = palette::inkLight, .round = true},
+                *s.controller, "Open", 1);
+    kit::button(
+        scene, "playButton", s.canvas.get(),
+        {.anchor = {0.5f, 1.0f}, .pivot = {0.5f, 1.0f}, .position = {0, -70}, .size = {340, 96}},
+        big("DRIVE", Icon::Play, palette::green), *s.controller, "Open", 0);
+    finish(scene, s);
+}
+
+void levelSelection(Scene& scene) {
+    auto s = screen(scene, "LEVELS", "Pick a level", rgb(0x2ecc9a), rgb(0x0f7a63),
+                    {scenes::CarSelection}, scenes::CarSelection);
+    auto grid =
+        kit::node(scene, "levels", s.canvas.get(), {.anchor = {0.5f, 0.58f}, .size = {1000, 430}});
+    for (int n = 1; n <= keys::kLevelCount; ++n) {
+        const int col = (n - 1) % 10, row = (n - 1) / 10;
+        kit::button(
+            scene, "levelsHolder" + std::to_string(n), grid.get(),
+            {.anchor = {0, 0},
+             .pivot = {0, 0},
+             .position = {static_cast<float>(col) * 100.0f + 8,
+                          static_cast<float>(row) * 140.0f + 10},
+             .size = {84, 110}},
+            kit::ButtonStyle{.label = std::to_string(n), .color = palette::orange, .textSize = 40},
+            *s.controller, "PlayLevel", n);
+    }
+    kit::button(scene, "backButton", s.canvas.get(),
+                {.anchor = {0, 0}, .pivot = {0, 0}, .position = {30, 30}, .size = {90, 90}},
+                kit::ButtonStyle{.icon = Icon::Back, .color = palette::inkLight, .round = true},
+                *s.controller, "Open", 0);
+    finish(scene, s);
+}
+
+void gamePlay(Scene& scene) {
+    auto s = screen(scene, "ON THE ROAD", "The course is being paved", rgb(0x7bd389), rgb(0x3d8b4f),
+                    {scenes::MainMenu}, scenes::MainMenu);
+    kit::button(
+        scene, "homeButton", s.canvas.get(),
+        {.anchor = {0.5f, 1.0f}, .pivot = {0.5f, 1.0f}, .position = {0, -90}, .size = {340, 96}},
+        big("HOME", Icon::Home, palette::blue), *s.controller, "Open", 0);
+    finish(scene, s);
+}
+
+void gameOver(Scene& scene) {
+    auto s = screen(scene, "RESULT", "Well driven", rgb(0xffb347), rgb(0xe0672a),
+                    {scenes::LevelSelection, scenes::MainMenu}, scenes::LevelSelection);
+    kit::button(
+        scene, "nextButton", s.canvas.get(),
+        {.anchor = {0.5f, 1.0f}, .pivot = {0.5f, 1.0f}, .position = {180, -90}, .size = {320, 96}},
+        big("NEXT", Icon::Play, palette::green), *s.controller, "Open", 0);
+    kit::button(
+        scene, "homeButton", s.canvas.get(),
+        {.anchor = {0.5f, 1.0f}, .pivot = {0.5f, 1.0f}, .position = {-180, -90}, .size = {320, 96}},
+        big("HOME", Icon::Home, palette::blue), *s.controller, "Open", 1);
+    finish(scene, s);
+}
+
+}  // namespace game::layouts

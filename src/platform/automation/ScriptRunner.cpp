@@ -1,0 +1,334 @@
+#include "platform/automation/ScriptRunner.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/services/AppServices.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Scrollbar.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace platform::automation {
+
+using nlohmann::json;
+using store::Kind;
+
+namespace {
+
+constexpr double kDefaultTimeout = 10.0;
+
+const char* const kBuiltIn[] = {"wait",        "wait_scene",  "expect_scene",  "load_scene",
+                                "wait_pref",   "press",       "slide",         "key",
+                                "set_pref",    "expect_pref", "expect_active", "expect_inactive",
+                                "expect_text", "expect_log",  "online",        "quit"};
+
+bool isBuiltIn(std::string_view key) {
+    for (const char* k : kBuiltIn)
+        if (key == k) return true;
+    return false;
+}
+
+// The action of a line is its first key that is not a modifier of another.
+std::string actionKey(const json& line) {
+    for (const auto& [key, value] : line.items())
+        if (key != "timeout" && key != "for" && key != "arg" && key != "value") return key;
+    return {};
+}
+
+std::string describe(const json& j) {
+    return j.dump();
+}
+
+}  // namespace
+
+double ActionRun::number(std::string_view field, double fallback) const {
+    auto it = action.find(std::string(field));
+    return it != action.end() && it->is_number() ? it->get<double>() : fallback;
+}
+
+ScriptRunner::ScriptRunner(ScriptContext context) : ctx_(std::move(context)) {
+}
+
+void ScriptRunner::addAction(std::string key, ActionHandler handler) {
+    extra_[std::move(key)] = std::move(handler);
+}
+
+bool ScriptRunner::load(const std::filesystem::path& file, std::string& error) {
+    std::ifstream in(file);
+    if (!in) {
+        error = fmt::format("cannot read script {}", file.string());
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return loadText(text.str(), error);
+}
+
+bool ScriptRunner::loadText(std::string_view text, std::string& error) {
+    lines_.clear();
+    next_ = 0;
+    int number = 0;
+    std::istringstream in{std::string(text)};
+    std::string raw;
+    while (std::getline(in, raw)) {
+        ++number;
+        if (raw.find_first_not_of(" \t\r") == std::string::npos) continue;
+        json action = json::parse(raw, nullptr, false);
+        if (action.is_discarded() || !action.is_object()) {
+            error = fmt::format("script line {}: not a JSON object", number);
+            return false;
+        }
+        const std::string key = actionKey(action);
+        if (key.empty() || (!isBuiltIn(key) && !extra_.count(key))) {
+            error = fmt::format("script line {}: unknown action {}", number, describe(action));
+            return false;
+        }
+        lines_.push_back(Line{number, std::move(action), key});
+    }
+    return true;
+}
+
+void ScriptRunner::fail(Engine& engine, int line, const std::string& why) {
+    failed_ = true;
+    failureText_ = fmt::format("script line {}: {}", line, why);
+    log::error("{}", failureText_);
+    std::fprintf(stderr, "%s\n", failureText_.c_str());
+    engine.quit(1);
+}
+
+void ScriptRunner::onInput(Engine& engine) {
+    if (failed_ || engine.quitting()) return;
+    while (next_ < lines_.size()) {
+        const Line& line = lines_[next_];
+        const double now = engine.time().realtime;
+        if (!started_) {
+            started_ = true;
+            startedAt_ = now;
+            log::info("Script: line {}: {}", line.number, describe(line.action));
+        }
+        ActionRun state{line.action, line.number, startedAt_ == now, now - startedAt_, {}};
+        Progress p = Progress::Failed;
+        try {
+            p = run(engine, line, state);
+        } catch (const std::exception& e) {
+            state.failure = e.what();
+        }
+        if (p == Progress::Running) return;
+        if (p == Progress::Failed) {
+            fail(engine, line.number, state.failure.empty() ? "failed" : state.failure);
+            return;
+        }
+        started_ = false;
+        ++next_;
+        if (engine.quitting()) return;  // {"quit": true}
+    }
+    log::info("Script: every line ran");
+    engine.quit(0);
+}
+
+Progress ScriptRunner::run(Engine& engine, const Line& line, ActionRun& state) {
+    if (auto it = extra_.find(line.key); it != extra_.end()) return it->second(engine, state);
+    return builtIn(engine, line.key, state);
+}
+
+std::optional<std::string> ScriptRunner::prefMismatch(const std::string& key,
+                                                      const json& want) const {
+    if (!ctx_.store) return "no preference store";
+    std::optional<Kind> kind = ctx_.kindOf ? ctx_.kindOf(key) : std::nullopt;
+    if (!kind)
+        kind = want.is_string() ? Kind::Text : want.is_number_integer() ? Kind::Int : Kind::Float;
+    switch (*kind) {
+        case Kind::Int: {
+            if (!want.is_number()) return fmt::format("{} wants a number", key);
+            const int have = ctx_.store->getInt(key, 0);
+            if (static_cast<double>(have) == want.get<double>()) return std::nullopt;
+            return fmt::format("\"{}\" is {}, expected {}", key, have, describe(want));
+        }
+        case Kind::Float: {
+            if (!want.is_number()) return fmt::format("{} wants a number", key);
+            const float have = ctx_.store->getFloat(key, 0.0f);
+            const float w = want.get<float>();
+            if (std::fabs(have - w) <= 1e-6f * std::max(1.0f, std::fabs(w))) return std::nullopt;
+            return fmt::format("\"{}\" is {}, expected {}", key, have, describe(want));
+        }
+        case Kind::Text: {
+            if (!want.is_string()) return fmt::format("{} wants a text", key);
+            const std::string have = ctx_.store->getText(key, "");
+            if (have == want.get<std::string>()) return std::nullopt;
+            return fmt::format("\"{}\" is \"{}\", expected {}", key, have, describe(want));
+        }
+    }
+    return std::nullopt;
+}
+
+void ScriptRunner::setPref(const std::string& key, const json& value, std::string& error) {
+    if (!ctx_.store) {
+        error = "no preference store";
+        return;
+    }
+    std::optional<Kind> kind = ctx_.kindOf ? ctx_.kindOf(key) : std::nullopt;
+    if (!kind)
+        kind = value.is_string() ? Kind::Text : value.is_number_integer() ? Kind::Int : Kind::Float;
+    if ((*kind == Kind::Text) != value.is_string()) {
+        error = fmt::format("\"{}\" holds a {}; {} does not fit", key, store::toString(*kind),
+                            describe(value));
+        return;
+    }
+    switch (*kind) {
+        case Kind::Int:
+            ctx_.store->setInt(key, static_cast<int>(value.get<double>()));
+            break;
+        case Kind::Float:
+            ctx_.store->setFloat(key, value.get<float>());
+            break;
+        case Kind::Text:
+            ctx_.store->setText(key, value.get<std::string>());
+            break;
+    }
+}
+
+Progress ScriptRunner::builtIn(Engine& engine, const std::string& key, ActionRun& run) {
+    const json& v = run.value(key);
+    Scene& scene = engine.scene();
+    const double timeout = run.number("timeout", kDefaultTimeout);
+
+    if (key == "wait")
+        return run.elapsed + 1e-9 >= v.get<double>() ? Progress::Done : Progress::Running;
+
+    if (key == "wait_scene") {
+        if (scene.name() == v.get<std::string>()) return Progress::Done;
+        if (run.elapsed < timeout) return Progress::Running;
+        run.failure = fmt::format("scene {} did not come within {} s (now: {})", describe(v),
+                                  timeout, scene.name());
+        return Progress::Failed;
+    }
+    if (key == "expect_scene") {
+        if (scene.name() == v.get<std::string>()) return Progress::Done;
+        run.failure = fmt::format("scene is {}, expected {}", scene.name(), describe(v));
+        return Progress::Failed;
+    }
+    if (key == "load_scene") {
+        if (!engine.scenes().has(v.get<std::string>())) {
+            run.failure = fmt::format("no scene named {}", describe(v));
+            return Progress::Failed;
+        }
+        engine.scenes().load(v.get<std::string>());
+        return Progress::Done;
+    }
+    if (key == "wait_pref" || key == "expect_pref") {
+        std::string mismatch;
+        for (const auto& [k, want] : v.items())
+            if (auto m = prefMismatch(k, want)) mismatch = *m;
+        if (mismatch.empty()) return Progress::Done;
+        if (key == "wait_pref" && run.elapsed < timeout) return Progress::Running;
+        run.failure =
+            key == "wait_pref" ? fmt::format("{} after {} s", mismatch, timeout) : mismatch;
+        return Progress::Failed;
+    }
+    if (key == "set_pref") {
+        for (const auto& [k, value] : v.items()) {
+            setPref(k, value, run.failure);
+            if (!run.failure.empty()) return Progress::Failed;
+        }
+        return Progress::Done;
+    }
+    if (key == "press") {
+        const std::string operation = v.get<std::string>();
+        std::optional<int> argument;
+        if (run.action.contains("arg")) argument = run.action.at("arg").get<int>();
+        int bound = 0;
+        for (ui::Button* b : scene.componentsOf<ui::Button>(true)) {
+            if (!b->onClick.boundTo(operation, argument)) continue;
+            ++bound;
+            if (!b->interactable() || !ui::UiSystem::interactableInHierarchy(b->gameObject()))
+                continue;
+            log::info("Script: clicking '{}'", b->gameObject().name());
+            b->click();
+            return Progress::Done;
+        }
+        run.failure = fmt::format(
+            "no active, interactable button bound to {}{} in scene {} ({} bound, none usable)",
+            operation, argument ? fmt::format(" with {}", *argument) : "", scene.name(), bound);
+        return Progress::Failed;
+    }
+    if (key == "slide") {
+        GameObject* o = scene.find(v.get<std::string>());
+        const float value = static_cast<float>(run.number("value", 0.0));
+        if (o && o->get<ui::Slider>()) {
+            o->get<ui::Slider>()->setValue(value);
+            return Progress::Done;
+        }
+        if (o && o->get<ui::Scrollbar>()) {
+            o->get<ui::Scrollbar>()->setValue(value);
+            return Progress::Done;
+        }
+        run.failure = fmt::format("no slider or scrollbar named {}", describe(v));
+        return Progress::Failed;
+    }
+    if (key == "key") {
+        const auto k = keyFromName(v.get<std::string>());
+        if (!k) {
+            run.failure = fmt::format("unknown key {}", describe(v));
+            return Progress::Failed;
+        }
+        engine.input().setKey(*k, true);
+        engine.input().setKey(*k, false);
+        return Progress::Done;
+    }
+    if (key == "expect_active" || key == "expect_inactive") {
+        GameObject* o = scene.find(v.get<std::string>());
+        if (!o) {
+            run.failure = fmt::format("no object named {} in scene {}", describe(v), scene.name());
+            return Progress::Failed;
+        }
+        const bool wantActive = key == "expect_active";
+        if (o->activeInHierarchy() == wantActive) return Progress::Done;
+        run.failure = fmt::format("{} is {}", describe(v), wantActive ? "inactive" : "active");
+        return Progress::Failed;
+    }
+    if (key == "expect_text") {
+        for (const auto& [name, want] : v.items()) {
+            GameObject* o = scene.find(name);
+            ui::Text* text = o ? o->get<ui::Text>() : nullptr;
+            if (!text) {
+                run.failure = fmt::format("no text named \"{}\" in scene {}", name, scene.name());
+                return Progress::Failed;
+            }
+            if (text->text() != want.get<std::string>()) {
+                run.failure = fmt::format("\"{}\" shows \"{}\", expected {}", name, text->text(),
+                                          describe(want));
+                return Progress::Failed;
+            }
+        }
+        return Progress::Done;
+    }
+    if (key == "expect_log") {
+        if (log::contains(v.get<std::string>())) return Progress::Done;
+        run.failure = fmt::format("the log has no line containing {}", describe(v));
+        return Progress::Failed;
+    }
+    if (key == "online") {
+        const bool online = v.get<bool>();
+        if (ctx_.services) ctx_.services->setOffline(!online);
+        if (ctx_.onlineChanged) ctx_.onlineChanged(online);
+        return Progress::Done;
+    }
+    if (key == "quit") {
+        log::info("Script: quit");
+        engine.quit(0);
+        return Progress::Done;
+    }
+    run.failure = fmt::format("unknown action {}", key);
+    return Progress::Failed;
+}
+
+}  // namespace platform::automation
