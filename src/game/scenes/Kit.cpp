@@ -115,11 +115,14 @@ std::shared_ptr<Text> coinCounter(Scene& scene, std::string name, GameObject* pa
 }
 
 LoadingScreen loadingScreen(Scene& scene, GameObject* canvas, bool visible) {
+    // The manager sits on an always-active holder: it must register when the scene
+    // is created, while the overlay it drives stays hidden until a load begins.
+    auto holder = node(scene, "loadingScreen", canvas, {.stretch = true});
+    auto manager = holder->add<LoadingManager>();
     auto root = panel(
-        scene, "loading", canvas, {.stretch = true},
+        scene, "loading", holder.get(), {.stretch = true},
         ImageDef{.color = rgb(0x1b2a52), .shape = Shape::Rect, .gradientBottom = rgb(0x0d1430)});
     root->setActive(visible);
-    auto manager = root->add<LoadingManager>();
 
     label(scene, "loadingTitle", root.get(),
           {.anchor = {0.5f, 0.5f}, .position = {0, -150}, .size = {800, 80}},

@@ -17,7 +17,7 @@ struct ImageDef {
     Color color = palette::white;
     Shape shape = Shape::Rounded;
     float radius = 14.0f;                 // reference units, for Rounded
-    std::optional<Color> gradientBottom;  // vertical gradient (Rect look only)
+    std::optional<Color> gradientBottom{};  // vertical gradient (Rect look only)
     Color outline = palette::transparent;
     float outlineWidth = 0.0f;
     bool shadow = false;

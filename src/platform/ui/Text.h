@@ -11,7 +11,7 @@ enum class Align { Left, Center, Right };
 enum class VAlign { Top, Middle, Bottom };
 
 struct TextDef {
-    std::string text;
+    std::string text{};
     float size = 28.0f;
     Color color = palette::white;
     Align align = Align::Center;
