@@ -6,6 +6,7 @@
 #include "game/state/Keys.h"
 #include "game/state/Scenes.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/ClipLibrary.h"
 #include "platform/automation/ScriptRunner.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -67,6 +68,7 @@ int run(const Options& options) {
     remote.start();
     services::AnalyticsSink analytics(appServices.dataFolder());
     audio::AudioDevice audio(audio::AudioDef{.enabled = !options.headless});
+    audio::ClipLibrary clips(audio.sounding());
 
     Engine engine(EngineConfig{.headless = options.headless, .maxSeconds = options.maxSeconds});
     appServices.setQuitHandler([&engine] { engine.quit(0); });
@@ -77,6 +79,7 @@ int run(const Options& options) {
     s.provide(remote);
     s.provide(analytics);
     s.provide(audio);
+    s.provide(clips);
 
     ui::UiSystem uiSystem(!options.headless);
     s.provide(uiSystem.toasts());
