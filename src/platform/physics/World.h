@@ -1,0 +1,134 @@
+// The physics world: rigid bodies on Bullet, created from BodyDefs and addressed by
+// generation-checked handles. The engine calls step() once per fixed physics step; no
+// code of ours or the game's runs inside Bullet: contacts are collected after the step
+// and handed back as a list.
+#pragma once
+
+#include "platform/physics/BodyDef.h"
+#include "platform/physics/BodyId.h"
+#include "platform/physics/ContactEvent.h"
+#include "platform/physics/Pose.h"
+
+#include <glm/vec3.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class btDiscreteDynamicsWorld;
+class btRigidBody;
+
+namespace platform::physics {
+
+struct WorldDef {
+    glm::vec3 gravity{0.0f, -9.81f, 0.0f};
+    // Bullet recomputes every static AABB each step unless told not to. We keep them
+    // fixed and update one explicitly whenever its body is teleported or rescaled.
+    bool forceUpdateAllAabbs = false;
+};
+
+enum class VelocityMode : std::uint8_t { Clear, Keep };
+
+struct RayFilter {
+    BodyId ignore;             // e.g. the body casting the ray
+    bool hitTriggers = false;  // triggers are transparent by default
+};
+
+struct RayHit {
+    BodyId body;
+    std::uint64_t userData = 0;
+    glm::vec3 point{0.0f};
+    glm::vec3 normal{0.0f};
+    float fraction = 0.0f;  // along from → to
+};
+
+class World {
+public:
+    explicit World(const WorldDef& def = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // Returns a null id (and logs an error) when the definition is unusable: a
+    // non-positive or non-finite size, scale or dynamic mass, or an empty compound.
+    BodyId create(const BodyDef& def);
+    // A destroyed body that was inside triggers reports TriggerExit for each of them
+    // at the start of the next step's events. False for a stale handle.
+    bool destroy(BodyId id);
+    bool valid(BodyId id) const;
+    std::size_t bodyCount() const;
+
+    // Advances the simulation by exactly one step of dt seconds (no substepping) and
+    // returns this step's events, valid until the next call. Order: exits, enters,
+    // stays, collision enters; within a kind, by body slot.
+    //  - TriggerEnter: the first step a trigger and a body overlap (their shapes, not
+    //    just their bounds, tested afresh after every step).
+    //  - TriggerStay: every step they overlap, the entering step included, so N
+    //    overlapping steps give N stays (a fill that grows on stay needs no enter).
+    //  - TriggerExit: the first step they no longer overlap, or the step after one of
+    //    them was destroyed or disabled.
+    //  - CollisionEnter: once when two solid bodies start touching (a contact point at
+    //    zero or negative distance); again only after they have separated (no contact
+    //    point left within Bullet's contact distance, a centimetre or two).
+    // A body that falls asleep inside a trigger keeps reporting stays. Trigger pairs
+    // with each other report nothing, and a static or kinematic trigger sees only
+    // dynamic bodies (static and kinematic bodies never pair up). dt <= 0 steps nothing but still
+    // hands out the exits queued by destroy/disable.
+    const std::vector<ContactEvent>& step(float dt);
+    const std::vector<ContactEvent>& events() const;
+
+    // Mutators return false for a stale handle or a body of the wrong type.
+    std::optional<Pose> pose(BodyId id) const;
+    std::optional<BodyType> type(BodyId id) const;
+    std::optional<std::uint64_t> userData(BodyId id) const;
+    bool setUserData(BodyId id, std::uint64_t userData);
+
+    // Moves any body at once, without sweeping through what lies between. Dynamic
+    // bodies keep their velocity only with VelocityMode::Keep (in world space).
+    bool teleport(BodyId id, const glm::vec3& position, const glm::quat& rotation,
+                  VelocityMode mode = VelocityMode::Clear);
+    // Kinematic bodies only: where the body must be at the end of the next step. It
+    // travels there during the step with the matching velocity, so what it touches is
+    // pushed or carried. Without a new target the body stays where it is.
+    bool setKinematicTarget(BodyId id, const glm::vec3& position, const glm::quat& rotation);
+
+    // Velocities in world space (m/s, rad/s). A kinematic body reports the velocity of
+    // its last step; setting velocities works on dynamic bodies only.
+    std::optional<glm::vec3> linearVelocity(BodyId id) const;
+    std::optional<glm::vec3> angularVelocity(BodyId id) const;
+    bool setLinearVelocity(BodyId id, const glm::vec3& velocity);
+    bool setAngularVelocity(BodyId id, const glm::vec3& velocity);
+
+    // Switches a dynamic body to kinematic (it stops dead and stays put until given a
+    // target) and back (it starts at rest, with its mass). Not for static bodies.
+    bool setKinematic(BodyId id, bool kinematic);
+
+    // A disabled body is out of the simulation: it collides with nothing, is not hit
+    // by rays, and a disabled trigger reports nothing. Disabling reports exits for the
+    // triggers it was in (or the bodies inside it) with the next step.
+    bool setEnabled(BodyId id, bool enabled);
+    bool isEnabled(BodyId id) const;  // false for a stale handle
+
+    // Replaces the scale of the body's shape (a compound scales its children and their
+    // offsets) and updates the broadphase, contacts and, for dynamic bodies, inertia.
+    bool setScale(BodyId id, const glm::vec3& scale);
+    std::optional<glm::vec3> scale(BodyId id) const;
+
+    // The closest hit on the segment from → to, exact for every shape we build.
+    std::optional<RayHit> raycast(const glm::vec3& from, const glm::vec3& to,
+                                  const RayFilter& filter = {}) const;
+
+    // For the vehicle module, which builds on Bullet directly. The pointer is valid
+    // until the body is destroyed; bodyOf maps a Bullet object back to its handle.
+    btDiscreteDynamicsWorld& bullet();
+    btRigidBody* bulletBody(BodyId id);
+    BodyId bodyOf(const btRigidBody* body) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform::physics
