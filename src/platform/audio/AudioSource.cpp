@@ -38,8 +38,12 @@ void AudioSource::setPitch(float pitch) {
     if (hasSource_) source_.setPitch(pitch);
 }
 
-void AudioSource::onStart() {
-    if (def_.playOnStart) play();
+void AudioSource::onActivate() {
+    if (def_.playOnActivate) play();
+}
+
+void AudioSource::onDeactivate() {
+    if (def_.playOnActivate) stop();
 }
 
 void AudioSource::onDestroy() { stop(); }

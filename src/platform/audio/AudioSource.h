@@ -1,7 +1,8 @@
 // A sound on an object: click sounds, a screen's music, the barrier warning.
 // The volume (0..1) holds whether or not the sound is playing; a source with
-// playOnStart begins when its object starts, and every source falls silent when
-// its object is destroyed. Needs an AudioDevice and a ClipLibrary among the
+// playOnActivate plays each time its object becomes active (a warning shown is a
+// warning heard) and stops when it is hidden; every source falls silent when its
+// object is destroyed. Needs an AudioDevice and a ClipLibrary among the
 // engine's services; without them it keeps its state and plays nothing.
 #pragma once
 
@@ -14,7 +15,7 @@ namespace platform::audio {
 struct AudioSourceDef {
     Sound sound = Sound::Click;
     bool loop = false;
-    bool playOnStart = false;
+    bool playOnActivate = false;
     float volume = 1.0f;
 };
 
@@ -30,7 +31,8 @@ public:
     bool isPlaying() const { return hasSource_ ? source_.isPlaying() : playing_; }
     void setPitch(float pitch);
 
-    void onStart() override;
+    void onActivate() override;
+    void onDeactivate() override;
     void onDestroy() override;
     void onApplicationPause(bool paused) override;
 

@@ -1,0 +1,61 @@
+#include "game/play/FollowCamera.h"
+
+#include "game/play/GameManager.h"
+#include "platform/core/Time.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+
+using namespace platform;
+
+namespace {
+
+struct View {
+    float distance, height;
+};
+constexpr View kViews[3] = {{0.5f, 8.0f}, {1.5f, 6.0f}, {2.5f, 4.0f}};
+
+// Interpolates angles in degrees the short way round; t is clamped to 0..1.
+float lerpAngle(float from, float to, float t) {
+    float delta = std::fmod(to - from, 360.0f);
+    if (delta > 180.0f) delta -= 360.0f;
+    if (delta < -180.0f) delta += 360.0f;
+    return from + delta * std::clamp(t, 0.0f, 1.0f);
+}
+
+}  // namespace
+
+FollowCamera::FollowCamera() { operation("OnCameraChange", [this] { OnCameraChange(); }); }
+
+void FollowCamera::onStart() {
+    if (GameManager::instance && GameManager::instance->vehicle) target = GameManager::instance->vehicle;
+}
+
+void FollowCamera::onLateUpdate() {
+    if (!target) return;
+    const Transform& t = target->transform();
+    const float dt = time().deltaTime;
+    const float wantedAngle = t.heading();
+    const float wantedHeight = t.position().y + height;
+    Transform& self = transform();
+    const float angle = lerpAngle(self.heading(), wantedAngle, rotationDamping * dt);
+    const float y = self.position().y + (wantedHeight - self.position().y) * std::clamp(heightDamping * dt, 0.0f, 1.0f);
+    const glm::quat heading = glm::angleAxis(glm::radians(angle), glm::vec3(0, 1, 0));
+    glm::vec3 position = t.position() - heading * glm::vec3(0, 0, 1) * distance;
+    position.y = y;
+    self.setPosition(position);
+    self.lookAt(t.position());
+}
+
+void FollowCamera::OnCameraChange() {
+    camCount = camCount + 1 >= 3 ? 0 : camCount + 1;
+    camMode = camCount;
+    distance = kViews[camMode].distance;
+    height = kViews[camMode].height;
+}
+
+}  // namespace game

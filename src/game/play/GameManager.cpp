@@ -1,0 +1,94 @@
+#include "game/play/GameManager.h"
+
+#include "game/play/UIManager.h"
+#include "game/state/Keys.h"
+#include "game/state/Prefs.h"
+#include "platform/core/Log.h"
+#include "platform/render/Animator.h"
+
+namespace game {
+
+using namespace platform;
+
+namespace {
+// Index k of a template list for the stored 1-based (level) or 0-based (vehicle)
+// choice; a value the store should never hold builds the first template.
+std::size_t checkedIndex(int value, int base, std::size_t count, std::string_view key) {
+    const long index = static_cast<long>(value) - base;
+    if (index >= 0 && static_cast<std::size_t>(index) < count) return static_cast<std::size_t>(index);
+    log::error("GameManager: \"{}\" is {}, outside {}..{}; building {} {} instead", key, value, base,
+               static_cast<long>(count) - 1 + base, key == keys::Level ? "level" : "vehicle", base);
+    return 0;
+}
+}  // namespace
+
+GameManager::GameManager() {
+    operation("OnHint", [this] { OnHint(); });
+    operation("OnAnim", [this] { OnAnim(); });
+}
+
+std::optional<int> GameManager::allowanceFor(int expert) {
+    if (expert < 0 || expert > 2) return std::nullopt;
+    return 3 - expert;
+}
+
+void GameManager::onCreate() {
+    instance.set(self(this));
+    auto& store = prefs();
+    const int level = store.getInt(keys::Level, 0);
+    levelPreb = level;
+    if (!levelSpawn.empty())
+        levels = scene().instantiate(levelSpawn[checkedIndex(level, 1, levelSpawn.size(), keys::Level)]);
+    const int chosen = store.getInt(keys::Vehicle, 0);
+    if (!vehiclesSpawn.empty())
+        vehicle = scene().instantiate(vehiclesSpawn[checkedIndex(chosen, 0, vehiclesSpawn.size(), keys::Vehicle)]);
+    if (level == 3 && UIManager::instance && UIManager::instance->mediumHint)
+        UIManager::instance->mediumHint->setActive(store.getInt(keys::Hint, 0) != 1);
+}
+
+void GameManager::onActivate() {
+    auto& store = prefs();
+    if (store.getInt(keys::Sound, 0) == 1) {
+        if (Sound) Sound->setVolume(store.getFloat(keys::ClickChange, 0.0f));
+        if (Music) Music->setVolume(store.getFloat(keys::MusicChange, 0.0f));
+    } else {
+        store.setFloat(keys::MusicChange, 0.5f);
+        store.setFloat(keys::ClickChange, 0.5f);
+    }
+}
+
+void GameManager::onStart() {
+    if (!levels || !vehicle) return;
+    levels->transform().setLocalScale(glm::vec3(kLevelScale));
+    if (levels->childCount() == 0) {
+        log::error("GameManager: the level has no start spot");
+        return;
+    }
+    const Transform& spot = levels->child(0).transform();
+    vehicle->transform().setPosition(spot.position());
+    vehicle->transform().setRotation(spot.rotation());
+}
+
+void GameManager::onUpdate() {
+    if (!UIManager::instance) return;
+    UIManager& hud = *UIManager::instance;
+    const int expert = prefs().getInt(keys::Expert, 0);
+    const auto allowance = allowanceFor(expert);
+    if (!allowance) return;
+    hud.totalColision = *allowance;
+    hud.isCollision = false;
+    if (expert >= 1 && !(hud.pausePanel && hud.pausePanel->activeSelf()) && hud.totalCol)
+        if (auto* animator = hud.totalCol->gameObject().get<render::Animator>())
+            animator->setBool("Collision", true);
+}
+
+void GameManager::OnHint() { prefs().setInt(keys::Hint, 1); }
+
+void GameManager::OnAnim() {
+    if (UIManager::instance && UIManager::instance->totalCol)
+        if (auto* animator = UIManager::instance->totalCol->gameObject().get<render::Animator>())
+            animator->setBool("Collision", false);
+    cancelInvoke("OnAnim");
+}
+
+}  // namespace game

@@ -1,0 +1,44 @@
+// The level controller: builds the level and the vehicle the player chose,
+// places the vehicle on the level's start spot, and every frame hands the
+// collision allowance of the current expertise to the HUD.
+#pragma once
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Component.h"
+#include "platform/core/Instance.h"
+#include "platform/core/Scene.h"
+
+#include <memory>
+#include <vector>
+
+namespace game {
+
+class GameManager : public platform::Component {
+public:
+    static inline platform::Instance<GameManager> instance;
+    static constexpr float kLevelScale = 0.38f;
+
+    // Element k is the template of level k + 1; of the vehicle owned by "Vehicle<k+1>".
+    std::vector<platform::Prefab> levelSpawn;
+    std::vector<platform::Prefab> vehiclesSpawn;
+    int levelPreb = 0;
+    std::shared_ptr<platform::GameObject> vehicle;
+    std::shared_ptr<platform::GameObject> levels;
+    std::shared_ptr<platform::audio::AudioSource> Sound;
+    std::shared_ptr<platform::audio::AudioSource> Music;
+
+    GameManager();
+
+    void OnHint();
+    void OnAnim();
+
+    // The collision allowance of an expertise (3, 2, 1), nullopt outside 0..2.
+    static std::optional<int> allowanceFor(int expert);
+
+    void onCreate() override;
+    void onActivate() override;
+    void onStart() override;
+    void onUpdate() override;
+};
+
+}  // namespace game

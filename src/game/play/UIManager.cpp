@@ -1,0 +1,103 @@
+#include "game/play/UIManager.h"
+
+#include "game/state/Keys.h"
+#include "game/state/Prefs.h"
+#include "game/state/Scenes.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+#include <fmt/format.h>
+
+namespace game {
+
+using namespace platform;
+
+UIManager::UIManager() {
+    operation("Hurdle", [this] { Hurdle(); });
+    operation("OnHandGear", [this] { OnHandGear(); });
+    operation("OnPause", [this] { OnPause(); });
+    operation("OnResume", [this] { OnResume(); });
+    operation("OnBanner", [this] { OnBanner(); });
+}
+
+void UIManager::onCreate() {
+    engine().setTimeScale(1.0f);
+    instance.set(self(this));
+}
+
+void UIManager::onStart() {
+    invoke("OnBanner", 5.0f);
+    if (hand) hand->setActive(prefs().getInt(keys::OnGear, 0) != 1);
+}
+
+void UIManager::onUpdate() {
+    gameCalculated();
+    if (!isCollision) {
+        if (liveCollision) liveCollision->setText(fmt::format("{} /", downCollision));
+        if (totalCol) totalCol->setText(fmt::format(" {}", totalColision));
+        isCollision = true;
+    }
+    if (input().backPressed()) {
+        // The back key only shows and hides the panel; time and ads stay as they are.
+        isPause = !isPause;
+        if (pausePanel) pausePanel->setActive(isPause);
+    }
+}
+
+std::optional<int> UIManager::earningFor(int expert, int collisions) {
+    switch (expert) {
+        case 0:
+            if (collisions == 1) return 100;
+            if (collisions == 2) return 50;
+            return 150;
+        case 1: return collisions == 1 ? 150 : 200;
+        case 2: return 250;
+        default: return std::nullopt;
+    }
+}
+
+void UIManager::gameCalculated() {
+    auto& store = prefs();
+    if (isComplete) {
+        // Both flags at once (a hurdle and the parking in one frame) settle nothing.
+        if (!isFailed) {
+            store.setText(keys::GameOver, "LevelComplete");
+            engine().scenes().load(scenes::GameOver);
+            if (auto earning = earningFor(store.getInt(keys::Expert, 0), downCollision))
+                store.setInt(keys::Earning, *earning);
+        }
+        return;
+    }
+    if (isFailed) {
+        store.setText(keys::GameOver, "Crash");
+        store.setInt(keys::Earning, 0);
+        engine().scenes().load(scenes::GameOver);
+    }
+}
+
+void UIManager::Hurdle() {
+    prefs().setInt(keys::HurdleHint, 1);
+    if (hurdleHInt) hurdleHInt->setActive(false);
+    engine().scenes().load(scenes::GamePlay);
+}
+
+void UIManager::OnHandGear() {
+    prefs().setInt(keys::OnGear, 1);
+    if (hand) hand->setActive(false);
+}
+
+void UIManager::OnPause() {
+    isPause = true;
+    if (pausePanel) pausePanel->setActive(true);
+    engine().setTimeScale(0.0f);
+}
+
+void UIManager::OnResume() {
+    isPause = false;
+    if (pausePanel) pausePanel->setActive(false);
+    engine().setTimeScale(1.0f);
+}
+
+void UIManager::OnBanner() {}
+
+}  // namespace game
