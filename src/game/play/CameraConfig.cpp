@@ -180,7 +180,8 @@ Routine<> CameraConfig::OnMaterialChange() {
         paint(temp.get(), step % 2 == 0 ? 1 : 0);
     }
     if (UIManager::instance) {
-        if (UIManager::instance->warning) UIManager::instance->warning->gameObject().setActive(false);
+        if (UIManager::instance->warning)
+            UIManager::instance->warning->gameObject().setActive(false);
         UIManager::instance->isWait = false;
     }
 }

@@ -29,10 +29,13 @@ float lerpAngle(float from, float to, float t) {
 
 }  // namespace
 
-FollowCamera::FollowCamera() { operation("OnCameraChange", [this] { OnCameraChange(); }); }
+FollowCamera::FollowCamera() {
+    operation("OnCameraChange", [this] { OnCameraChange(); });
+}
 
 void FollowCamera::onStart() {
-    if (GameManager::instance && GameManager::instance->vehicle) target = GameManager::instance->vehicle;
+    if (GameManager::instance && GameManager::instance->vehicle)
+        target = GameManager::instance->vehicle;
 }
 
 void FollowCamera::onLateUpdate() {
@@ -43,7 +46,8 @@ void FollowCamera::onLateUpdate() {
     const float wantedHeight = t.position().y + height;
     Transform& self = transform();
     const float angle = lerpAngle(self.heading(), wantedAngle, rotationDamping * dt);
-    const float y = self.position().y + (wantedHeight - self.position().y) * std::clamp(heightDamping * dt, 0.0f, 1.0f);
+    const float y = self.position().y +
+                    (wantedHeight - self.position().y) * std::clamp(heightDamping * dt, 0.0f, 1.0f);
     const glm::quat heading = glm::angleAxis(glm::radians(angle), glm::vec3(0, 1, 0));
     glm::vec3 position = t.position() - heading * glm::vec3(0, 0, 1) * distance;
     position.y = y;

@@ -15,9 +15,11 @@ namespace {
 // choice; a value the store should never hold builds the first template.
 std::size_t checkedIndex(int value, int base, std::size_t count, std::string_view key) {
     const long index = static_cast<long>(value) - base;
-    if (index >= 0 && static_cast<std::size_t>(index) < count) return static_cast<std::size_t>(index);
-    log::error("GameManager: \"{}\" is {}, outside {}..{}; building {} {} instead", key, value, base,
-               static_cast<long>(count) - 1 + base, key == keys::Level ? "level" : "vehicle", base);
+    if (index >= 0 && static_cast<std::size_t>(index) < count)
+        return static_cast<std::size_t>(index);
+    log::error("GameManager: \"{}\" is {}, outside {}..{}; building {} {} instead", key, value,
+               base, static_cast<long>(count) - 1 + base, key == keys::Level ? "level" : "vehicle",
+               base);
     return 0;
 }
 }  // namespace
@@ -38,10 +40,12 @@ void GameManager::onCreate() {
     const int level = store.getInt(keys::Level, 0);
     levelPreb = level;
     if (!levelSpawn.empty())
-        levels = scene().instantiate(levelSpawn[checkedIndex(level, 1, levelSpawn.size(), keys::Level)]);
+        levels =
+            scene().instantiate(levelSpawn[checkedIndex(level, 1, levelSpawn.size(), keys::Level)]);
     const int chosen = store.getInt(keys::Vehicle, 0);
     if (!vehiclesSpawn.empty())
-        vehicle = scene().instantiate(vehiclesSpawn[checkedIndex(chosen, 0, vehiclesSpawn.size(), keys::Vehicle)]);
+        vehicle = scene().instantiate(
+            vehiclesSpawn[checkedIndex(chosen, 0, vehiclesSpawn.size(), keys::Vehicle)]);
     if (level == 3 && UIManager::instance && UIManager::instance->mediumHint)
         UIManager::instance->mediumHint->setActive(store.getInt(keys::Hint, 0) != 1);
 }
@@ -82,7 +86,9 @@ void GameManager::onUpdate() {
             animator->setBool("Collision", true);
 }
 
-void GameManager::OnHint() { prefs().setInt(keys::Hint, 1); }
+void GameManager::OnHint() {
+    prefs().setInt(keys::Hint, 1);
+}
 
 void GameManager::OnAnim() {
     if (UIManager::instance && UIManager::instance->totalCol)

@@ -1,6 +1,7 @@
 #include "game/play/UIManager.h"
 
 #include "game/state/Keys.h"
+#include "game/state/LoadingManager.h"
 #include "game/state/Prefs.h"
 #include "game/state/Scenes.h"
 #include "platform/core/Engine.h"
@@ -17,6 +18,8 @@ UIManager::UIManager() {
     operation("OnHandGear", [this] { OnHandGear(); });
     operation("OnPause", [this] { OnPause(); });
     operation("OnResume", [this] { OnResume(); });
+    operation("OnRestart", [this] { OnRestart(); });
+    operation("OnHome", [this] { OnHome(); });
     operation("OnBanner", [this] { OnBanner(); });
 }
 
@@ -50,9 +53,12 @@ std::optional<int> UIManager::earningFor(int expert, int collisions) {
             if (collisions == 1) return 100;
             if (collisions == 2) return 50;
             return 150;
-        case 1: return collisions == 1 ? 150 : 200;
-        case 2: return 250;
-        default: return std::nullopt;
+        case 1:
+            return collisions == 1 ? 150 : 200;
+        case 2:
+            return 250;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -98,6 +104,21 @@ void UIManager::OnResume() {
     engine().setTimeScale(1.0f);
 }
 
-void UIManager::OnBanner() {}
+void UIManager::OnRestart() {
+    engine().setTimeScale(1.0f);
+    if (loading) loading->setActive(true);
+    if (LoadingManager::instance.alive())
+        LoadingManager::instance->LoadLevel(std::string(scenes::GamePlay));
+}
+
+void UIManager::OnHome() {
+    // The time scale stays as it is: after a pause it is 0 until the main menu starts.
+    if (loading) loading->setActive(true);
+    if (LoadingManager::instance.alive())
+        LoadingManager::instance->LoadLevel(std::string(scenes::MainMenu));
+}
+
+void UIManager::OnBanner() {
+}
 
 }  // namespace game

@@ -61,6 +61,8 @@ public:
     void OnHandGear();
     void OnPause();
     void OnResume();
+    void OnRestart();
+    void OnHome();
 
     // The earning of a completed level; nullopt for an expertise outside 0..2.
     static std::optional<int> earningFor(int expert, int collisions);

@@ -14,7 +14,7 @@ void CarSilhouette::draw(Painter& p, const DrawContext& ctx) {
     const auto a = [&](Color c) { return withAlpha(c, ctx.alpha); };
     const float u = r.height();
     // Shadow, body, cabin with windows, lights, wheels.
-    p.fillRect(Rect{at(0.06f, 0.9f), at(0.94f, 0.98f)}, a(Color(0, 0, 0, 0.25f)), u * 0.04f);
+    p.fillRect(Rect{at(0.04f, 0.95f), at(0.96f, 1.02f)}, a(Color(0, 0, 0, 0.22f)), u * 0.035f);
     p.fillRect(Rect{at(0.02f, 0.45f), at(0.98f, 0.84f)}, a(paint), u * 0.14f);
     const std::vector<glm::vec2> cabin = {at(0.24f, 0.47f), at(0.36f, 0.12f), at(0.7f, 0.12f),
                                           at(0.84f, 0.47f)};
@@ -32,6 +32,26 @@ void CarSilhouette::draw(Painter& p, const DrawContext& ctx) {
     for (float x : {0.24f, 0.78f}) {
         p.fillCircle(at(x, 0.82f), u * 0.17f, a(rgb(0x1c1f26)));
         p.fillCircle(at(x, 0.82f), u * 0.09f, a(rgb(0xc9ced8)));
+    }
+}
+
+void Skyline::draw(Painter& p, const DrawContext& ctx) {
+    const Rect& r = ctx.rect;
+    const float u = ctx.uniformScale();
+    const Color body = withAlpha(color, ctx.alpha);
+    const Color window = withAlpha(palette::white, 0.16f * ctx.alpha);
+    // A fixed pattern of widths and heights (reference units), repeated across.
+    constexpr float kWidths[] = {90, 60, 120, 70, 100, 55, 130, 80};
+    constexpr float kHeights[] = {170, 120, 230, 90, 190, 140, 260, 110};
+    float x = r.min.x - 20 * u;
+    for (int i = 0; x < r.max.x; ++i) {
+        const float w = kWidths[i % 8] * u, h = kHeights[(i * 3) % 8] * u;
+        const Rect building{{x, r.max.y - h}, {x + w, r.max.y}};
+        p.fillRect(building, body, 4 * u);
+        for (float wy = building.min.y + 16 * u; wy < building.max.y - 24 * u; wy += 30 * u)
+            for (float wx = building.min.x + 12 * u; wx < building.max.x - 20 * u; wx += 26 * u)
+                p.fillRect(Rect{{wx, wy}, {wx + 12 * u, wy + 14 * u}}, window, 2 * u);
+        x += w + 14 * u;
     }
 }
 

@@ -1,4 +1,4 @@
-// Pictures of the menus that are drawn in code: a side view of a car.
+// Pictures of the menus that are drawn in code: a side view of a car, a skyline.
 #pragma once
 
 #include "platform/ui/Graphic.h"
@@ -9,6 +9,14 @@ class CarSilhouette : public platform::ui::Graphic {
 public:
     explicit CarSilhouette(platform::ui::Color paint) : paint(paint) { raycastTarget = false; }
     platform::ui::Color paint;
+    void draw(platform::ui::Painter& painter, const platform::ui::DrawContext& context) override;
+};
+
+// A row of low buildings along the bottom of a menu backdrop, in one soft colour.
+class Skyline : public platform::ui::Graphic {
+public:
+    explicit Skyline(platform::ui::Color color) : color(color) { raycastTarget = false; }
+    platform::ui::Color color;
     void draw(platform::ui::Painter& painter, const platform::ui::DrawContext& context) override;
 };
 

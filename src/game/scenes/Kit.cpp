@@ -1,5 +1,7 @@
 #include "game/scenes/Kit.h"
 
+#include "game/scenes/Graphics.h"
+
 #include "game/state/LoadingManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
@@ -79,16 +81,9 @@ std::shared_ptr<Button> button(Scene& scene, std::string name, GameObject* paren
 ObjectPtr backdrop(Scene& scene, GameObject* parent, Color top, Color bottom) {
     auto bg = panel(scene, "backdrop", parent, {.stretch = true},
                     ImageDef{.color = top, .shape = Shape::Rect, .gradientBottom = bottom});
-    // Soft diagonal road stripes give the flat gradient some life.
-    for (int i = 0; i < 6; ++i) {
-        const float x = -520.0f + static_cast<float>(i) * 260.0f;
-        auto stripe = panel(
-            scene, "stripe", bg.get(),
-            {.anchor = {0.5f, 1.0f}, .pivot = {0.5f, 1.0f}, .position = {x, 0}, .size = {90, 220}},
-            ImageDef{
-                .color = withAlpha(palette::white, 0.06f), .radius = 18, .raycastTarget = false});
-        stripe->transform().setLocalScale({1, 1, 1});
-    }
+    auto city = node(scene, "skyline", bg.get(),
+                     {.anchor = {0.5f, 1.0f}, .pivot = {0.5f, 1.0f}, .size = {1400, 300}});
+    city->add<Skyline>(withAlpha(palette::white, 0.10f));
     return bg;
 }
 

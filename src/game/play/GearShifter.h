@@ -1,0 +1,27 @@
+// The park / drive / reverse lever of the level: a three-position scrollbar among
+// the vehicle's dashboard controls. The vehicle waits in park until the player
+// picks drive or reverse.
+#pragma once
+
+#include "platform/core/Component.h"
+
+namespace game {
+
+class GearShifter : public platform::Component {
+public:
+    // The lever position last applied: 0 park, 1 drive, 2 reverse.
+    int g = 0;
+
+    // Called whenever the scrollbar's value changes.
+    void gearChange(float value);
+    // The lever position of a scrollbar value: 0 for 0, 1 up to 0.5, 2 above.
+    static int positionOf(float value);
+
+    void onStart() override;
+    void onDestroy() override;
+
+private:
+    int subscription_ = 0;
+};
+
+}  // namespace game
