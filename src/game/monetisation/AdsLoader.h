@@ -1,0 +1,99 @@
+// The one entry point through which every screen asks for advertising.
+//
+// Placements: each screen change calls one named placement; a rotating
+// placement picks a network by its own counter (0→1→2→3→0, advanced on every
+// call while "AdsStatus" is true, whatever the network answered) and calls
+// that network's show operation. FreeCash marks a free-cash reward as pending
+// and always starts at the display network. While the remote switch
+// "AdsStatus" is false every placement is silent and writes nothing.
+//
+// Per-network operations (the placements' targets, and the adapters' hand-on
+// when they have nothing ready) and banner operations do nothing unless the
+// running platform is android or ios; the counters advance anyway.
+//
+// Failures: an error raised while a placement runs its network call, a missing
+// adapter included, is logged and the placement returns with its counter as it
+// was. A banner operation with no display adapter logs an error and does
+// nothing.
+//
+// Lifetime: the first AdsLoader becomes `instance` and survives every scene
+// load; a later copy destroys its object (and what sits on it). Counters start
+// at 0 when the surviving object starts, once per run, and live in memory only.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Instance.h"
+
+#include <array>
+#include <string_view>
+
+namespace game {
+
+class AdsLoader : public platform::Component {
+public:
+    static inline platform::Instance<AdsLoader> instance;
+
+    int mainMenuCounter = 0;
+    int pauseCounter = 0;
+    int pauseRestartCounter = 0;
+    int pauseHomeCounter = 0;
+    int GOhomeCounter = 0;
+    int GONextCounter = 0;
+    int GOrestartCounter = 0;
+
+    // The registered AdsLoader; throws MissingInstance when there is none (the
+    // adapters' hand-on, inside a placement, which catches it).
+    static AdsLoader& registered();
+
+    AdsLoader();
+    void onCreate() override;
+    void onStart() override;
+
+    // --- Placements.
+    void MainMenu_Ads();
+    void PauseMenuAds();
+    void Pause_RestartAds();
+    void Pause_HomeAds();
+    void GameOver_HomeAds();
+    void GameOver_NextAds();
+    void GameOver_RestartAds();
+    void FreeCash();
+
+    // --- Per-network operations.
+    void ShowDisplayInterstitial();
+    void ShowDisplayRewarded();
+    void ShowExchangeInterstitial();
+    void ShowExchangeRewarded();
+    void ShowExchangeBanner();
+    void ShowMediationInterstitial();
+    void ShowMediationRewarded();
+    void ShowVideoInterstitial();
+    void ShowVideoRewarded();
+
+    // --- Banner operations (the display network's banner).
+    void ShowBanner();
+    void HideBanner();
+    void ShowBanner_Top();
+    void ShowBanner_TopLeft();
+    void ShowBanner_TopRight();
+    void ShowBanner_Bottom();
+    void ShowBanner_BottomLeft();
+    void ShowBanner_BottomRight();
+    void ShowBanner_Center();
+
+    // Whether ads may reach a network here: android or ios.
+    bool onPhonePlatform() const;
+    // The remote switch "AdsStatus" (true until a remote value says otherwise).
+    bool adsAllowed() const;
+
+private:
+    using Step = void (AdsLoader::*)();
+    using Rotation = std::array<Step, 4>;
+
+    void rotate(std::string_view placement, int& counter, const Rotation& rotation,
+                bool restartVideo);
+    template <class Fn>
+    void banner(std::string_view operation, Fn&& fn);
+};
+
+}  // namespace game

@@ -1,0 +1,80 @@
+// One event source of an ad SDK: subscribers connect a handler and get a
+// Connection back; the SDK emits on the main thread.
+//
+// emit() calls the handlers connected when it began, in connection order,
+// skipping any that were disconnected meanwhile (a handler may disconnect
+// itself or others). An exception escaping a handler is the boundary between an
+// SDK and the game: it is logged with the signal's name and the remaining
+// handlers still run, so a failing handler never unwinds into SDK code.
+#pragma once
+
+#include "platform/ads/Connection.h"
+#include "platform/core/Log.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform::ads {
+
+template <class... Args>
+class Signal {
+public:
+    using Handler = std::function<void(const Args&...)>;
+
+    explicit Signal(std::string name) : name_(std::move(name)) {}
+    Signal(const Signal&) = delete;
+    Signal& operator=(const Signal&) = delete;
+
+    [[nodiscard]] Connection connect(Handler handler) {
+        const std::uint64_t id = list_->nextId++;
+        list_->entries.push_back({id, std::make_shared<Handler>(std::move(handler))});
+        return Connection(list_, id);
+    }
+
+    void emit(const Args&... args) const {
+        // Copies: a handler may connect, disconnect or destroy the signal's owner.
+        auto list = list_;
+        const auto entries = list->entries;
+        for (const auto& entry : entries) {
+            if (!list->has(entry.id)) continue;
+            try {
+                (*entry.handler)(args...);
+            } catch (const std::exception& e) {
+                log::error("{}: a handler failed: {}", name_, e.what());
+            } catch (...) {
+                log::error("{}: a handler failed with an unknown exception", name_);
+            }
+        }
+    }
+
+    std::size_t size() const { return list_->entries.size(); }
+    const std::string& name() const { return name_; }
+
+private:
+    struct Entry {
+        std::uint64_t id;
+        std::shared_ptr<Handler> handler;
+    };
+    struct List : detail::SlotListBase {
+        std::vector<Entry> entries;
+        std::uint64_t nextId = 1;
+        void remove(std::uint64_t id) override {
+            std::erase_if(entries, [id](const Entry& e) { return e.id == id; });
+        }
+        bool has(std::uint64_t id) const override {
+            return std::any_of(entries.begin(), entries.end(),
+                               [id](const Entry& e) { return e.id == id; });
+        }
+    };
+
+    std::string name_;
+    std::shared_ptr<List> list_ = std::make_shared<List>();
+};
+
+}  // namespace platform::ads
