@@ -7,7 +7,9 @@ set(CURBSIDE_DISPLAY_INTERSTITIAL_ID "sim-display-interstitial" CACHE STRING "Di
 set(CURBSIDE_DISPLAY_REWARDED_ID "sim-display-rewarded" CACHE STRING "Display network rewarded unit id")
 set(CURBSIDE_VIDEO_GAME_ID "sim-video-game" CACHE STRING "Video network game id (empty: the network stays off)")
 set(CURBSIDE_MEDIATION_APP_KEY "sim-mediation-key" CACHE STRING "Mediation SDK application key")
-set(CURBSIDE_EXCHANGE_SDK_KEY "" CACHE STRING "Exchange network SDK key (86 characters, issued by the network)")
+# The default key only opens the simulated network of desktop builds.
+set(CURBSIDE_EXCHANGE_SDK_KEY "curbside-desktop-simulation-key_0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQR"
+    CACHE STRING "Exchange network SDK key (86 characters, issued by the network)")
 set(CURBSIDE_REMOTE_CONFIG_URL "" CACHE STRING "Address of the remote settings (empty: defaults only)")
 set(CURBSIDE_CROSS_PROMO_URL "" CACHE STRING "Address of the cross-promotion descriptor")
 set(CURBSIDE_DEVELOPER_PAGE_URL "https://play.google.com/store/apps/developer?id=Curbside+Games" CACHE STRING "Developer page opened by more games")

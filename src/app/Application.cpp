@@ -5,6 +5,8 @@
 #include "game/scenes/SceneRegistry.h"
 #include "game/state/Keys.h"
 #include "game/state/Scenes.h"
+#include "platform/ads/AdsScriptActions.h"
+#include "platform/ads/SimulatedAds.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/ClipLibrary.h"
 #include "platform/automation/ScriptRunner.h"
@@ -45,112 +47,149 @@ std::filesystem::path resolve(const std::filesystem::path& dir, const std::strin
     return p.is_absolute() || dir.empty() ? p : dir / p;
 }
 
+// One run of the game. Members are created in declaration order and destroyed in
+// reverse: the services first and last, the engine between them, the systems after
+// the engine (they must outlive its shutdown), the window before its system.
+class Game {
+public:
+    explicit Game(const Options& options)
+        : options_(options),
+          services_(services::ServicesConfig{.dataDir = options.dataDir,
+                                             .platform = options.platform,
+                                             .offline = options.offline,
+                                             .seed = options.seed,
+                                             .headless = options.headless}),
+          prefs_(store::PreferenceStoreDef{.path = services_.dataFolder() / "prefs.sqlite"}),
+          remote_(http_, services_.dataFolder(), std::string(build::remoteConfigUrl)),
+          analytics_(services_.dataFolder()),
+          audio_(audio::AudioDef{.enabled = !options.headless}),
+          clips_(audio_.sounding()),
+          engine_(EngineConfig{.headless = options.headless, .maxSeconds = options.maxSeconds}),
+          ui_(!options.headless),
+          ads_(engine_),
+          storeSync_(prefs_),
+          pump_(remote_) {
+        http_.setOffline(options.offline);
+        remote_.start();
+        services_.setQuitHandler([this] { engine_.quit(0); });
+        Services& s = engine_.services();
+        s.provide(services_);
+        s.provide(prefs_);
+        s.provide(http_);
+        s.provide(remote_);
+        s.provide(analytics_);
+        s.provide(audio_);
+        s.provide(clips_);
+        s.provide(ui_.toasts());
+        ads_.provideTo(s);
+    }
+
+    // The engine stops before any system it calls goes away.
+    ~Game() { engine_.shutdown(); }
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // Returns the exit code of a failed start-up, or nothing when all is ready.
+    std::optional<int> prepare() {
+        if (!options_.script.empty()) {
+            if (auto failed = prepareScript()) return failed;
+        }
+        if (!options_.headless) {
+            try {
+                window_ = std::make_unique<render::Window>(render::WindowDef{});
+                windowSystem_ = std::make_unique<WindowSystem>(*window_, ui_);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "curbside: cannot open the game window: %s\n", e.what());
+                return 1;
+            }
+        }
+        // Input first: the script, then the window; the ads after both so that an ad
+        // on screen can keep their input from the game.
+        if (script_) engine_.addSystem(*script_);
+        if (windowSystem_) engine_.addSystem(*windowSystem_);
+        engine_.addSystem(ads_);
+        engine_.addSystem(ui_);
+        engine_.addSystem(storeSync_);
+        engine_.addSystem(pump_);
+        game::registerScenes(engine_.scenes());
+        return std::nullopt;
+    }
+
+    int run() {
+        engine_.start(game::scenes::Splash);
+        analytics_.logGameStart();
+        if (options_.headless) {
+            while (!engine_.quitting())
+                engine_.frame(0.0f);
+        } else {
+            engine_.run();
+        }
+        engine_.shutdown();
+        if (options_.dumpPrefs) std::cout << store::renderJson(prefs_.entries()) << std::endl;
+        return engine_.exitCode();
+    }
+
+private:
+    std::optional<int> prepareScript() {
+        script_ = std::make_unique<automation::ScriptRunner>(automation::ScriptContext{
+            .ui = &ui_,
+            .store = &prefs_,
+            .services = &services_,
+            .kindOf = [](std::string_view key) { return game::keys::kindOf(key); },
+            .onlineChanged = [this](bool online) { http_.setOffline(!online); },
+        });
+        script_->addAction("screenshot",
+                           [this](Engine&, automation::ActionRun& run) { return screenshot(run); });
+        ads::registerAdsActions(*script_, ads_);
+        std::string error;
+        if (!script_->load(options_.script, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+        return std::nullopt;
+    }
+
+    automation::Progress screenshot(automation::ActionRun& run) {
+        if (!windowSystem_) {
+            if (run.first) log::info("Script: screenshot skipped in a headless run");
+            return automation::Progress::Done;
+        }
+        if (run.first) {
+            windowSystem_->requestScreenshot(
+                resolve(options_.screenshotDir, run.value("screenshot").get<std::string>()));
+            return automation::Progress::Running;
+        }
+        if (windowSystem_->screenshotPending()) return automation::Progress::Running;
+        if (windowSystem_->lastScreenshotOk()) return automation::Progress::Done;
+        run.failure = "the screenshot could not be written";
+        return automation::Progress::Failed;
+    }
+
+    const Options& options_;
+    services::AppServices services_;
+    store::PreferenceStore prefs_;
+    net::HttpClient http_;
+    services::RemoteConfig remote_;
+    services::AnalyticsSink analytics_;
+    audio::AudioDevice audio_;
+    audio::ClipLibrary clips_;
+    Engine engine_;
+    ui::UiSystem ui_;
+    ads::SimulatedAds ads_;
+    StoreSync storeSync_;
+    ServicePump pump_;
+    std::unique_ptr<automation::ScriptRunner> script_;
+    std::unique_ptr<render::Window> window_;
+    std::unique_ptr<WindowSystem> windowSystem_;  // goes before the window it draws in
+};
+
 }  // namespace
 
 int run(const Options& options) {
     log::configure(options.logFile, false);
-
-    // Services first: everything after relies on them. They are torn down in
-    // reverse order when this function returns, after the engine has stopped.
-    services::AppServices appServices(services::ServicesConfig{
-        .dataDir = options.dataDir,
-        .platform = options.platform,
-        .offline = options.offline,
-        .seed = options.seed,
-        .headless = options.headless,
-    });
-    store::PreferenceStore prefs(
-        store::PreferenceStoreDef{.path = appServices.dataFolder() / "prefs.sqlite"});
-    net::HttpClient http;
-    http.setOffline(options.offline);
-    services::RemoteConfig remote(http, appServices.dataFolder(),
-                                  std::string(build::remoteConfigUrl));
-    remote.start();
-    services::AnalyticsSink analytics(appServices.dataFolder());
-    audio::AudioDevice audio(audio::AudioDef{.enabled = !options.headless});
-    audio::ClipLibrary clips(audio.sounding());
-
-    Engine engine(EngineConfig{.headless = options.headless, .maxSeconds = options.maxSeconds});
-    appServices.setQuitHandler([&engine] { engine.quit(0); });
-    Services& s = engine.services();
-    s.provide(appServices);
-    s.provide(prefs);
-    s.provide(http);
-    s.provide(remote);
-    s.provide(analytics);
-    s.provide(audio);
-    s.provide(clips);
-
-    ui::UiSystem uiSystem(!options.headless);
-    s.provide(uiSystem.toasts());
-
-    // The script runner goes first so that what it feeds lands in the same frame.
-    std::unique_ptr<automation::ScriptRunner> script;
-    std::unique_ptr<render::Window> window;
-    std::unique_ptr<WindowSystem> windowSystem;
-    if (!options.script.empty()) {
-        script = std::make_unique<automation::ScriptRunner>(automation::ScriptContext{
-            .ui = &uiSystem,
-            .store = &prefs,
-            .services = &appServices,
-            .kindOf = [](std::string_view key) { return game::keys::kindOf(key); },
-            .onlineChanged = [&http](bool online) { http.setOffline(!online); },
-        });
-        script->addAction("screenshot", [&](Engine&, automation::ActionRun& run) {
-            if (!windowSystem) {
-                if (run.first) log::info("Script: screenshot skipped in a headless run");
-                return automation::Progress::Done;
-            }
-            if (run.first) {
-                windowSystem->requestScreenshot(
-                    resolve(options.screenshotDir, run.value("screenshot").get<std::string>()));
-                return automation::Progress::Running;
-            }
-            if (windowSystem->screenshotPending()) return automation::Progress::Running;
-            if (windowSystem->lastScreenshotOk()) return automation::Progress::Done;
-            run.failure = "the screenshot could not be written";
-            return automation::Progress::Failed;
-        });
-        std::string error;
-        if (!script->load(options.script, error)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            return 1;
-        }
-        engine.addSystem(*script);
-    }
-
-    if (!options.headless) {
-        try {
-            window = std::make_unique<render::Window>(render::WindowDef{});
-            windowSystem = std::make_unique<WindowSystem>(*window, uiSystem);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "curbside: cannot open the game window: %s\n", e.what());
-            return 1;
-        }
-        engine.addSystem(*windowSystem);
-    }
-
-    StoreSync storeSync(prefs);
-    ServicePump pump(remote);
-    engine.addSystem(uiSystem);
-    engine.addSystem(storeSync);
-    engine.addSystem(pump);
-
-    game::registerScenes(engine.scenes());
-    engine.start(game::scenes::Splash);
-    analytics.logGameStart();
-
-    if (options.headless) {
-        while (!engine.quitting())
-            engine.frame(0.0f);
-    } else {
-        engine.run();
-    }
-    engine.shutdown();
-    const int code = engine.exitCode();
-
-    if (options.dumpPrefs) std::cout << store::renderJson(prefs.entries()) << std::endl;
-    return code;
+    Game game(options);
+    if (auto failed = game.prepare()) return *failed;
+    return game.run();
 }
 
 }  // namespace app

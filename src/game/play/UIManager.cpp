@@ -1,5 +1,6 @@
 #include "game/play/UIManager.h"
 
+#include "game/monetisation/AdsLoader.h"
 #include "game/state/Keys.h"
 #include "game/state/LoadingManager.h"
 #include "game/state/Prefs.h"
@@ -12,6 +13,13 @@
 namespace game {
 
 using namespace platform;
+
+namespace {
+// The ad placements, when the ads object is there (tests may run without it).
+AdsLoader* ads() {
+    return AdsLoader::instance.alive() ? AdsLoader::instance.get() : nullptr;
+}
+}  // namespace
 
 UIManager::UIManager() {
     operation("Hurdle", [this] { Hurdle(); });
@@ -41,8 +49,10 @@ void UIManager::onUpdate() {
         isCollision = true;
     }
     if (input().backPressed()) {
-        // The back key only shows and hides the panel; time and ads stay as they are.
+        // The back key only shows and hides the panel and the banner; the time scale
+        // stays as it is and no pause ad is asked for.
         isPause = !isPause;
+        if (auto* a = ads()) isPause ? a->HideBanner() : a->ShowBanner();
         if (pausePanel) pausePanel->setActive(isPause);
     }
 }
@@ -93,18 +103,27 @@ void UIManager::OnHandGear() {
 }
 
 void UIManager::OnPause() {
+    if (auto* a = ads()) {
+        a->HideBanner();
+        a->PauseMenuAds();
+    }
     isPause = true;
     if (pausePanel) pausePanel->setActive(true);
     engine().setTimeScale(0.0f);
 }
 
 void UIManager::OnResume() {
+    if (auto* a = ads()) a->ShowBanner();
     isPause = false;
     if (pausePanel) pausePanel->setActive(false);
     engine().setTimeScale(1.0f);
 }
 
 void UIManager::OnRestart() {
+    if (auto* a = ads()) {
+        a->HideBanner();
+        a->Pause_RestartAds();
+    }
     engine().setTimeScale(1.0f);
     if (loading) loading->setActive(true);
     if (LoadingManager::instance.alive())
@@ -113,6 +132,10 @@ void UIManager::OnRestart() {
 
 void UIManager::OnHome() {
     // The time scale stays as it is: after a pause it is 0 until the main menu starts.
+    if (auto* a = ads()) {
+        a->HideBanner();
+        a->Pause_HomeAds();
+    }
     if (loading) loading->setActive(true);
     if (LoadingManager::instance.alive())
         LoadingManager::instance->LoadLevel(std::string(scenes::MainMenu));

@@ -1,5 +1,6 @@
 #include "game/scenes/Placeholder.h"
 
+#include "game/monetisation/AdsLoader.h"
 #include "game/state/Keys.h"
 #include "game/state/LoadingManager.h"
 #include "game/state/Prefs.h"
@@ -25,7 +26,10 @@ void Placeholder::load(const std::string& scene) {
 
 void Placeholder::Open(int index) {
     if (index < 0 || index >= static_cast<int>(targets.size())) return;
-    load(targets[static_cast<std::size_t>(index)]);
+    const auto i = static_cast<std::size_t>(index);
+    if (i < placements.size() && !placements[i].empty() && AdsLoader::instance.alive())
+        AdsLoader::instance->call(placements[i]);
+    load(targets[i]);
 }
 
 void Placeholder::PlayLevel(int level) {

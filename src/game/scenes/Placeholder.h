@@ -15,8 +15,9 @@ namespace game {
 class Placeholder : public platform::Component {
 public:
     std::shared_ptr<platform::GameObject> loading;
-    std::vector<std::string> targets;  // Open(i) loads targets[i]
-    std::string backTarget;            // the back key's scene; empty: none
+    std::vector<std::string> targets;     // Open(i) loads targets[i]
+    std::vector<std::string> placements;  // after asking AdsLoader for placements[i]
+    std::string backTarget;               // the back key's scene; empty: none
 
     Placeholder();
     // Shows the loading overlay and loads targets[index] through the loading screen.

@@ -1,5 +1,6 @@
 // Stand-in layouts for the screens still to be built: each offers the ways on
 // that its real screen will offer, so the game can be walked end to end.
+#include "game/monetisation/AdsObject.h"
 #include "game/scenes/Graphics.h"
 #include "game/scenes/Kit.h"
 #include "game/scenes/Layouts.h"
@@ -56,6 +57,8 @@ kit::ButtonStyle big(std::string label, Icon icon, Color color) {
 void mainMenu(Scene& scene) {
     auto s = screen(scene, "CURBSIDE", "Main menu", rgb(0x5ec8ff), rgb(0x2377e8),
                     {scenes::CarSelection}, "");
+    s.controller->placements = {"MainMenu_Ads"};
+    buildAdsObject(scene);
     auto hero = kit::node(scene, "hero", s.canvas.get(),
                           {.anchor = {0.5f, 0.5f}, .position = {0, 10}, .size = {360, 145}});
     hero->add<CarSilhouette>(palette::orange);
@@ -69,6 +72,7 @@ void mainMenu(Scene& scene) {
 void carSelection(Scene& scene) {
     auto s = screen(scene, "GARAGE", "Your hatchback is ready", rgb(0x3c4f7c), rgb(0x141c33),
                     {scenes::LevelSelection, scenes::MainMenu}, scenes::MainMenu);
+    s.controller->placements = {"MainMenu_Ads", ""};
     auto hero = kit::node(scene, "hero", s.canvas.get(),
                           {.anchor = {0.5f, 0.5f}, .position = {0, 10}, .size = {420, 170}});
     hero->add<CarSilhouette>(palette::red);
@@ -120,6 +124,7 @@ void gamePlay(Scene& scene) {
 void gameOver(Scene& scene) {
     auto s = screen(scene, "RESULT", "Well driven", rgb(0xffb347), rgb(0xe0672a),
                     {scenes::LevelSelection, scenes::MainMenu}, scenes::LevelSelection);
+    s.controller->placements = {"GameOver_NextAds", "GameOver_HomeAds"};
     kit::button(
         scene, "nextButton", s.canvas.get(),
         {.anchor = {0.5f, 1.0f}, .pivot = {0.5f, 1.0f}, .position = {180, -90}, .size = {320, 96}},

@@ -1,3 +1,4 @@
+#include "game/monetisation/AdsObject.h"
 #include "game/scenes/Graphics.h"
 #include "game/scenes/Kit.h"
 #include "game/scenes/Layouts.h"
@@ -34,6 +35,7 @@ void splash(Scene& scene) {
     auto root = kit::canvas(scene, "canvas");
     kit::backdrop(scene, root.get(), rgb(0x5ec8ff), rgb(0x2377e8));
     scene.create("splash")->add<Splash>();
+    buildAdsObject(scene);
 
     kit::label(scene, "title", root.get(), {.anchor = {0.5f, 0.3f}, .size = {1000, 140}},
                TextDef{.text = "CURBSIDE", .size = 120, .color = palette::white});
