@@ -3,6 +3,8 @@
 // per-step recomputation of static AABBs off (what World does) and on, and against a
 // bare Bullet world holding the same bodies without the car, triggers or contact
 // bookkeeping.
+#include "BenchLevel.h"
+
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/World.h"
 #include "platform/vehicle/RaycastCar.h"
@@ -17,34 +19,11 @@
 namespace {
 
 using namespace platform;
-
-constexpr float kStep = 0.02f;
-constexpr int kStaticBodies = 207;  // the ground and 206 barriers and cones
-constexpr int kMovers = 6;
-
-struct Box {
-    glm::vec3 position;
-    glm::vec3 halfExtents;
-};
-
-// Barriers and cones on a grid, leaving the middle free for the car.
-std::vector<Box> levelBoxes() {
-    std::vector<Box> boxes{{{0, -0.5f, 0}, {150, 0.5f, 150}}};
-    for (int i = 0; boxes.size() < std::size_t(kStaticBodies); ++i) {
-        const float x = float(i % 17 - 8) * 7.0f;
-        const float z = float(i / 17 - 8) * 7.0f;
-        if (std::hypot(x, z) < 15.0f) continue;
-        const float size = 0.3f + float(i % 5) * 0.4f;
-        boxes.push_back({{x, size, z}, {size, size, 0.3f + float(i % 3) * 0.5f}});
-    }
-    return boxes;
-}
-
-glm::vec3 moverPosition(int mover, int frame) {
-    const float phase = float(frame) * kStep + float(mover);
-    return {40.0f * std::cos(float(mover)), 0.5f,
-            40.0f * std::sin(float(mover)) + 3.0f * std::sin(phase)};
-}
+using bench::Box;
+using bench::kMovers;
+using bench::kStep;
+using bench::levelBoxes;
+using bench::moverPosition;
 
 void BM_LevelStep(benchmark::State& state) {
     physics::World world({.forceUpdateAllAabbs = state.range(0) != 0});
@@ -57,16 +36,14 @@ void BM_LevelStep(benchmark::State& state) {
         movers.push_back(
             world.create({.type = physics::BodyType::Kinematic,
                           .position = moverPosition(i, 0),
-                          .shape = physics::BoxShapeDef{.halfExtents = {2, 0.5f, 0.2f}}}));
+                          .shape = physics::BoxShapeDef{.halfExtents = bench::kMoverHalfExtents}}));
     }
-    // A parking spot on the car's circle, two speed zones and a turntable zone elsewhere.
-    const glm::vec3 zones[] = {{-0.4f, 1, 10.4f}, {30, 1, 0}, {-30, 1, 0}, {0, 1, -30}};
-    for (const glm::vec3& zone : zones) {
+    for (const glm::vec3& zone : bench::kZones) {
         world.create({.position = zone,
-                      .shape = physics::BoxShapeDef{.halfExtents = {2, 1, 3}},
+                      .shape = physics::BoxShapeDef{.halfExtents = bench::kZoneHalfExtents},
                       .isTrigger = true});
     }
-    auto car = vehicle::RaycastCar::create(world, {.position = {5, 0, 5}});
+    auto car = vehicle::RaycastCar::create(world, {.position = bench::kCarStart});
     car->setMaxSpeed(15);
     car->setControls({.throttle = 1, .steer = 0.8f});  // a circle about 11 m across
 
@@ -117,7 +94,7 @@ void BM_BareBulletStep(benchmark::State& state) {
         add(box.position, box.halfExtents, 0);
     std::vector<btRigidBody*> movers;
     for (int i = 0; i < kMovers; ++i) {
-        btRigidBody* mover = add(moverPosition(i, 0), {2, 0.5f, 0.2f}, 0);
+        btRigidBody* mover = add(moverPosition(i, 0), bench::kMoverHalfExtents, 0);
         mover->setCollisionFlags(mover->getCollisionFlags() |
                                  btCollisionObject::CF_KINEMATIC_OBJECT);
         mover->setActivationState(DISABLE_DEACTIVATION);

@@ -4,6 +4,8 @@
 // when it rests on flat ground.
 #pragma once
 
+#include "platform/physics/ShapeDef.h"
+
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
@@ -31,6 +33,9 @@ struct CarDef {
     glm::vec3 chassisCenter{0.0f, 0.75f, 0.0f};  // box centre in the car's frame
     // Centre of mass relative to the box centre; kept low so kerbs cannot roll the car.
     glm::vec3 centerOfMassOffset{0.0f, -0.3f, 0.0f};
+    // The chassis' collision shapes in the car's frame, when one box will not do;
+    // empty: the box above. The centre of mass still follows chassisCenter.
+    std::vector<physics::CompoundChildDef> chassisShapes{};
 
     // Front-wheel drive, front steering, handbrake on the rear axle.
     std::vector<WheelDef> wheels = {

@@ -189,17 +189,23 @@ bool RaycastCar::Impl::build() {
     centerOfMass = def.chassisCenter + def.centerOfMassOffset;
     const glm::quat rotation = glm::length(def.rotation) > 1e-6f ? glm::normalize(def.rotation)
                                                                  : glm::identity<glm::quat>();
+    physics::CompoundShapeDef shape;
+    if (def.chassisShapes.empty()) {
+        shape.children.push_back({
+            .shape = physics::BoxShapeDef{.halfExtents = def.chassisHalfExtents},
+            .position = def.chassisCenter,
+        });
+    } else {
+        shape.children = def.chassisShapes;
+    }
+    for (physics::CompoundChildDef& child : shape.children)
+        child.position -= centerOfMass;
     physics::BodyDef body{
         .type = physics::BodyType::Dynamic,
         .mass = def.mass,
         .position = def.position + rotation * centerOfMass,
         .rotation = rotation,
-        .shape =
-            physics::CompoundShapeDef{
-                .children = {{
-                    .shape = physics::BoxShapeDef{.halfExtents = def.chassisHalfExtents},
-                    .position = def.chassisCenter - centerOfMass,
-                }}},
+        .shape = std::move(shape),
         .friction = 0.3f,
         .restitution = 0.05f,
         .userData = def.userData,
