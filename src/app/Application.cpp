@@ -2,6 +2,7 @@
 
 #include "app/StoreSync.h"
 #include "app/WindowSystem.h"
+#include "game/play/DrivingActions.h"
 #include "game/scenes/SceneRegistry.h"
 #include "game/state/Keys.h"
 #include "game/state/Scenes.h"
@@ -13,6 +14,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/net/HttpClient.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Window.h"
 #include "platform/services/AnalyticsSink.h"
 #include "platform/services/AppServices.h"
@@ -81,6 +83,7 @@ public:
         s.provide(audio_);
         s.provide(clips_);
         s.provide(ui_.toasts());
+        s.provide(physics_);
         ads_.provideTo(s);
     }
 
@@ -108,6 +111,7 @@ public:
         if (script_) engine_.addSystem(*script_);
         if (windowSystem_) engine_.addSystem(*windowSystem_);
         engine_.addSystem(ads_);
+        engine_.addSystem(physics_);
         engine_.addSystem(ui_);
         engine_.addSystem(storeSync_);
         engine_.addSystem(pump_);
@@ -141,6 +145,7 @@ private:
         script_->addAction("screenshot",
                            [this](Engine&, automation::ActionRun& run) { return screenshot(run); });
         ads::registerAdsActions(*script_, ads_);
+        game::registerDrivingActions(*script_);
         std::string error;
         if (!script_->load(options_.script, error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
@@ -173,6 +178,7 @@ private:
     services::AnalyticsSink analytics_;
     audio::AudioDevice audio_;
     audio::ClipLibrary clips_;
+    physics::PhysicsSystem physics_;  // before the engine: bodies go in its shutdown
     Engine engine_;
     ui::UiSystem ui_;
     ads::SimulatedAds ads_;

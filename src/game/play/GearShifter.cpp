@@ -46,17 +46,27 @@ int GearShifter::positionOf(float value) {
 void GearShifter::onStart() {
     // This start step belongs to every dashboard control of the level.
     auto* control = gameObject().get<vehicle::DashboardControl>();
-    auto* bar = gameObject().get<ui::Scrollbar>();
-    if (control && control->kind == vehicle::DashboardControl::Kind::GearShifter && bar) {
-        subscription_ = bar->onValueChanged.listen([this, bar] { gearChange(bar->value()); });
+    if (control && control->kind == vehicle::DashboardControl::Kind::GearShifter &&
+        control->scrollbar) {
+        std::weak_ptr<ui::Scrollbar> weak = control->scrollbar;
+        lever_ = weak;
+        subscription_ = control->scrollbar->onValueChanged.listen([this, weak] {
+            if (auto bar = weak.lock()) gearChange(bar->value());
+        });
+        // The gear keys move the lever, so keyboard and screen always agree.
+        vehicle::VehicleController::gearKeyHandler = [weak](int gear) {
+            if (auto bar = weak.lock()) bar->setValue(gear == -1 ? 1.0f : gear == 0 ? 0.5f : 0.0f);
+        };
     }
     if (UIManager::instance) colour(UIManager::instance->p, kRed);
     if (auto* car = levelVehicle()) car->drivable = false;
 }
 
 void GearShifter::onDestroy() {
-    if (auto* bar = gameObject().get<ui::Scrollbar>(); bar && subscription_)
-        bar->onValueChanged.unlisten(subscription_);
+    auto lever = lever_.lock();
+    if (!lever) return;
+    lever->onValueChanged.unlisten(subscription_);
+    vehicle::VehicleController::gearKeyHandler = nullptr;
 }
 
 void GearShifter::gearChange(float value) {

@@ -4,6 +4,9 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/ui/Scrollbar.h"
+
+#include <memory>
 
 namespace game {
 
@@ -21,6 +24,7 @@ public:
     void onDestroy() override;
 
 private:
+    std::weak_ptr<platform::ui::Scrollbar> lever_;
     int subscription_ = 0;
 };
 

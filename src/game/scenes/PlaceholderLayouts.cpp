@@ -111,16 +111,6 @@ void levelSelection(Scene& scene) {
     finish(scene, s);
 }
 
-void gamePlay(Scene& scene) {
-    auto s = screen(scene, "ON THE ROAD", "The course is being paved", rgb(0x7bd389), rgb(0x3d8b4f),
-                    {scenes::MainMenu}, scenes::MainMenu);
-    kit::button(
-        scene, "homeButton", s.canvas.get(),
-        {.anchor = {0.5f, 1.0f}, .pivot = {0.5f, 1.0f}, .position = {0, -90}, .size = {340, 96}},
-        big("HOME", Icon::Home, palette::blue), *s.controller, "Open", 0);
-    finish(scene, s);
-}
-
 void gameOver(Scene& scene) {
     auto s = screen(scene, "RESULT", "Well driven", rgb(0xffb347), rgb(0xe0672a),
                     {scenes::LevelSelection, scenes::MainMenu}, scenes::LevelSelection);

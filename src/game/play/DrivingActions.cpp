@@ -1,0 +1,95 @@
+#include "game/play/DrivingActions.h"
+
+#include "game/play/GameManager.h"
+#include "game/play/UIManager.h"
+#include "platform/automation/ScriptRunner.h"
+#include "platform/core/Engine.h"
+#include "platform/vehicle/VehicleController.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace game {
+
+using namespace platform;
+using automation::ActionRun;
+using automation::Progress;
+
+namespace {
+
+vehicle::VehicleController* playerVehicle(Engine& engine, ActionRun& run) {
+    if (vehicle::VehicleController::activePlayer.alive())
+        return vehicle::VehicleController::activePlayer.get();
+    run.failure =
+        fmt::format("\"{}\" is not available in this scene ({}): there is no player vehicle",
+                    run.action.begin().key(), engine.scene().name());
+    return nullptr;
+}
+
+float field(const nlohmann::json& o, const char* key, float lo, float hi) {
+    return std::clamp(o.contains(key) ? o.at(key).get<float>() : 0.0f, lo, hi);
+}
+
+}  // namespace
+
+void registerDrivingActions(automation::ScriptRunner& runner,
+                            std::function<bool(GameObject& vehicle)> attachAutopilot) {
+    runner.addAction("drive", [](Engine& engine, ActionRun& run) {
+        auto* car = playerVehicle(engine, run);
+        if (!car) return Progress::Failed;
+        const auto& d = run.value("drive");
+        if (run.first) {
+            car->setAutopilotInput(vehicle::CarInput{.throttle = field(d, "throttle", 0, 1),
+                                                     .brake = field(d, "brake", 0, 1),
+                                                     .steer = field(d, "steer", -1, 1)});
+        }
+        if (run.elapsed + 1e-9 < run.number("for", 0.0)) return Progress::Running;
+        car->setAutopilotInput(std::nullopt);
+        return Progress::Done;
+    });
+
+    runner.addAction("gear", [](Engine& engine, ActionRun& run) {
+        auto* car = playerVehicle(engine, run);
+        if (!car) return Progress::Failed;
+        const std::string g = run.value("gear").get<std::string>();
+        const int gear = g == "P" ? 2 : g == "D" ? 0 : g == "R" ? -1 : 99;
+        if (gear == 99) {
+            run.failure = fmt::format("gear must be \"P\", \"D\" or \"R\", not \"{}\"", g);
+            return Progress::Failed;
+        }
+        // Through the lever when the level has one, so the HUD shows the gear too.
+        if (vehicle::VehicleController::gearKeyHandler) {
+            vehicle::VehicleController::gearKeyHandler(gear);
+        } else if (gear == 2) {
+            car->neutral = true;
+            car->drivable = false;
+        } else {
+            car->neutral = false;
+            car->drivable = true;
+            car->requestGearChange(gear);
+        }
+        return Progress::Done;
+    });
+
+    runner.addAction("autopilot", [attachAutopilot](Engine& engine, ActionRun& run) {
+        auto* car = playerVehicle(engine, run);
+        if (!car) return Progress::Failed;
+        if (run.first) {
+            if (!attachAutopilot || !attachAutopilot(car->gameObject())) {
+                run.failure = "no autopilot for this vehicle";
+                return Progress::Failed;
+            }
+        }
+        if (UIManager::instance.alive() &&
+            (UIManager::instance->isComplete || UIManager::instance->isFailed))
+            return Progress::Done;
+        if (engine.scene().name() != "GamePlay") return Progress::Done;  // the level ended and left
+        if (run.elapsed < run.number("timeout", 120.0)) return Progress::Running;
+        run.failure = fmt::format("the autopilot did not finish the level within {} s",
+                                  run.number("timeout", 120.0));
+        return Progress::Failed;
+    });
+}
+
+}  // namespace game
