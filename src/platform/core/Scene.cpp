@@ -125,52 +125,45 @@ void Scene::runPendingStarts() {
     }
 }
 
-void Scene::dispatchUpdate() {
+void Scene::dispatch(const std::vector<Component*>& list, const char* hook,
+                     void (Component::*fn)()) {
     // By index, re-read each time: a hook may add components (they start first).
-    for (std::size_t i = 0, n = update_.size(); i < n; ++i) {
-        Component* c = update_[i];
-        if (c->started_ && c->isActiveAndEnabled()) guarded(*c, "onUpdate", [&] { c->onUpdate(); });
+    for (std::size_t i = 0, n = list.size(); i < n; ++i) {
+        Component* c = list[i];
+        if (c->started_ && c->isActiveAndEnabled()) guarded(*c, hook, [&] { (c->*fn)(); });
     }
+}
+
+void Scene::dispatchToCreated(const char* hook, const std::function<void(Component&)>& fn) {
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        auto object = objects_[i];
+        if (!object->alive()) continue;
+        for (std::size_t j = 0; j < object->components_.size(); ++j) {
+            auto c = object->components_[j];
+            if (c->created_ && !c->destroyed_) guarded(*c, hook, [&] { fn(*c); });
+        }
+    }
+}
+
+void Scene::dispatchUpdate() {
+    dispatch(update_, "onUpdate", &Component::onUpdate);
 }
 
 void Scene::dispatchLateUpdate() {
-    for (std::size_t i = 0, n = lateUpdate_.size(); i < n; ++i) {
-        Component* c = lateUpdate_[i];
-        if (c->started_ && c->isActiveAndEnabled())
-            guarded(*c, "onLateUpdate", [&] { c->onLateUpdate(); });
-    }
+    dispatch(lateUpdate_, "onLateUpdate", &Component::onLateUpdate);
 }
 
 void Scene::dispatchPhysicsStep() {
-    for (std::size_t i = 0, n = physicsStep_.size(); i < n; ++i) {
-        Component* c = physicsStep_[i];
-        if (c->started_ && c->isActiveAndEnabled())
-            guarded(*c, "onPhysicsStep", [&] { c->onPhysicsStep(); });
-    }
+    dispatch(physicsStep_, "onPhysicsStep", &Component::onPhysicsStep);
 }
 
 void Scene::dispatchApplicationPause(bool paused) {
-    for (std::size_t i = 0; i < objects_.size(); ++i) {
-        auto object = objects_[i];
-        if (!object->alive()) continue;
-        for (std::size_t j = 0; j < object->components_.size(); ++j) {
-            auto c = object->components_[j];
-            if (c->created_ && !c->destroyed_)
-                guarded(*c, "onApplicationPause", [&] { c->onApplicationPause(paused); });
-        }
-    }
+    dispatchToCreated("onApplicationPause",
+                      [paused](Component& c) { c.onApplicationPause(paused); });
 }
 
 void Scene::dispatchApplicationQuit() {
-    for (std::size_t i = 0; i < objects_.size(); ++i) {
-        auto object = objects_[i];
-        if (!object->alive()) continue;
-        for (std::size_t j = 0; j < object->components_.size(); ++j) {
-            auto c = object->components_[j];
-            if (c->created_ && !c->destroyed_)
-                guarded(*c, "onApplicationQuit", [&] { c->onApplicationQuit(); });
-        }
-    }
+    dispatchToCreated("onApplicationQuit", [](Component& c) { c.onApplicationQuit(); });
 }
 
 void Scene::flushDestroyed() {

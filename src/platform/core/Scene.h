@@ -94,6 +94,8 @@ public:
 private:
     friend class GameObject;
 
+    void dispatch(const std::vector<Component*>& list, const char* hook, void (Component::*fn)());
+    void dispatchToCreated(const char* hook, const std::function<void(Component&)>& fn);
     void registerComponent(Component& c);
     void queueStart(Component& c);
     void endBuilding();
