@@ -1,0 +1,54 @@
+// A synthetic parking course for the render demo and benchmark: a lot with painted bays,
+// barriers, cones, boom-gate hurdles, a turntable, a speed zone, trees and buildings,
+// parked cars of every style and the player's car. Needs a current GL context.
+#pragma once
+
+#include "platform/render/FrameDesc.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/StaticScenery.h"
+
+#include <memory>
+#include <vector>
+
+namespace demo {
+
+struct CourseStats {
+    std::size_t staticObjects = 0;
+    std::size_t staticChunks = 0;
+    std::size_t staticVertices = 0;
+    std::size_t dynamicItems = 0;
+};
+
+class DemoCourse {
+public:
+    DemoCourse();
+
+    // Draw items and camera for time t (seconds): hurdles swing, the turntable turns,
+    // the target bay pulses and the player's car rolls towards it.
+    platform::render::FrameDesc frame(glm::ivec2 viewport, float t, float farClip = 200.0f);
+
+    const CourseStats& stats() const { return stats_; }
+
+private:
+    using MeshPtr = std::unique_ptr<platform::render::Mesh>;
+
+    void buildStatic();
+    void addDynamic(const platform::render::DrawItem& item);
+
+    platform::render::StaticScenery scenery_;
+    std::vector<MeshPtr> meshes_;
+    const platform::render::Mesh* cone_ = nullptr;
+    const platform::render::Mesh* boomArm_ = nullptr;
+    const platform::render::Mesh* turntable_ = nullptr;
+    const platform::render::Mesh* target_ = nullptr;
+    const platform::render::Mesh* playerBody_ = nullptr;
+    const platform::render::Mesh* playerShadow_ = nullptr;
+    const platform::render::Mesh* playerWheel_ = nullptr;
+    std::array<glm::vec3, 4> playerWheels_{};
+    std::vector<glm::vec3> conePositions_;
+    std::vector<glm::vec3> hurdlePositions_;
+    std::vector<platform::render::DrawItem> items_;
+    CourseStats stats_;
+};
+
+}  // namespace demo

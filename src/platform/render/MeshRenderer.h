@@ -1,0 +1,58 @@
+// Something drawn: a mesh with a material on an object. It exists in headless runs
+// too (nothing is uploaded there), so the game can ask for its visible bounds.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/render/Aabb.h"
+#include "platform/render/MeshData.h"
+
+#include <glm/vec4.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace platform::render {
+
+// A look: the colour that multiplies the mesh's vertex colours.
+struct Material {
+    std::string name{};
+    glm::vec4 color{1.0f};
+    bool operator==(const Material&) const = default;
+};
+
+enum class RendererKind { Mesh, Trail, Particles };
+
+struct MeshRendererDef {
+    std::shared_ptr<const MeshData> mesh{};
+    Material material{};
+    int minQuality = 0;  // not drawn below this quality level
+    bool castsShadow = true;
+    // Scenery that never moves on its own: the renderer merges it into batches.
+    bool isStatic = false;
+    RendererKind kind = RendererKind::Mesh;
+};
+
+class MeshRenderer : public Component {
+public:
+    explicit MeshRenderer(MeshRendererDef def);
+
+    const std::shared_ptr<const MeshData>& mesh() const { return def_.mesh; }
+    const Material& material() const { return def_.material; }
+    void setMaterial(const Material& material);
+    RendererKind kind() const { return def_.kind; }
+    int minQuality() const { return def_.minQuality; }
+    bool castsShadow() const { return def_.castsShadow; }
+    bool isStatic() const { return def_.isStatic; }
+    // Rises with every material change (a changed static renderer leaves its batch).
+    std::uint64_t materialVersion() const { return materialVersion_; }
+
+    // The mesh's bounds through the object's world matrix; empty without a mesh.
+    Aabb worldBounds() const;
+
+private:
+    MeshRendererDef def_;
+    std::uint64_t materialVersion_ = 0;
+};
+
+}  // namespace platform::render

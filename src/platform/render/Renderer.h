@@ -1,0 +1,140 @@
+// The 3D renderer: draws a FrameDesc into the current GL context's default framebuffer.
+//
+// Needs a current OpenGL 3.3 core context (a Window) for its whole life, on the thread
+// that made it. Never constructed by a headless engine.
+//
+// Quality levels (setQuality takes effect on the next render and frees or allocates the
+// GPU buffers the level needs right away):
+//   0 low     simple Lambert lighting, no fog, no shadows; items with minQuality > 0 skipped
+//   1 medium  every item, soft hemisphere lighting, distant objects fade into the horizon
+//   2 high    medium plus a filtered shadow map fitted to the camera's view, and
+//             multisample anti-aliasing when RendererDef::antiAliasing is on
+//
+// The shadow map a frame samples is drawn at the end of the frame before, so that its
+// rasterisation overlaps the next frame's work instead of stalling it: shadows of moving
+// items trail by one frame. The first frame at quality 2, a camera jump of more than two
+// metres and any change of light direction draw the map at once instead.
+//
+// Per frame: items outside the view are culled by their world bounds, opaque items that
+// share a Mesh are drawn in one instanced call (so share meshes between items: every draw
+// call is expensive under a software rasteriser), then the sky fills what is left, then
+// items with tint alpha below 1 are blended far to near.
+//
+// After render() the default framebuffer is bound with a full viewport, depth writes
+// on, blending off and no program bound, so an overlay (the UI) can draw straight on top.
+#pragma once
+
+#include "platform/render/FrameDesc.h"
+#include "platform/render/GlObject.h"
+#include "platform/render/ShaderProgram.h"
+
+#include <glm/glm.hpp>
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace platform::render {
+
+struct RendererDef {
+    int quality = 1;
+    int shadowMapSize = 1024;      // 2048 cost 2-6 ms more per frame on llvmpipe
+    float shadowDistance = 40.0f;  // metres from the camera that receive shadows
+    bool antiAliasing = false;     // multisampling at quality 2: 2-3 times the frame on llvmpipe
+    int samples = 4;
+};
+
+struct FrameStats {
+    int drawCalls = 0;  // main pass, sky included
+    int shadowDrawCalls = 0;
+    int culled = 0;  // items outside the view or below the quality level
+    std::size_t triangles = 0;
+};
+
+class Renderer {
+public:
+    explicit Renderer(const RendererDef& def = {});
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Values outside 0..2 are clamped, with a warning.
+    void setQuality(int quality);
+    int quality() const { return quality_; }
+
+    void render(const FrameDesc& frame);
+
+    const FrameStats& lastFrameStats() const { return stats_; }
+
+    static constexpr int kMaxQuality = 2;
+
+private:
+    struct SceneUniforms;
+
+    void createQualityResources();
+    void ensureTarget(glm::ivec2 size);
+    // Light view-projection covering the shadowed slice of the view; `center` receives
+    // the middle of that slice.
+    glm::mat4 fitShadow(const FrameDesc& frame, float aspect, glm::vec3& center) const;
+
+    RendererDef def_;
+    int quality_ = 1;
+    std::array<std::unique_ptr<ShaderProgram>, kMaxQuality + 1> scene_;
+    std::array<std::unique_ptr<SceneUniforms>, kMaxQuality + 1> sceneUniforms_;
+    ShaderProgram sky_;
+    ShaderProgram depth_;
+    GlObject emptyVao_;
+
+    // Quality 2 only. Two maps: one is sampled while the other is drawn for the next
+    // frame, so the rasteriser never waits on a map still in use.
+    struct ShadowMap {
+        GlObject texture;
+        GlObject framebuffer;
+        glm::mat4 lightViewProj{1.0f};
+        glm::vec3 center{0.0f};  // of the shadowed area, to notice camera jumps
+        glm::vec3 lightDirection{0.0f};
+        bool valid = false;
+    };
+    void drawShadowMap(const FrameDesc& frame, float aspect, ShadowMap& map);
+    std::array<ShadowMap, 2> shadowMaps_;
+    int shadowRead_ = 0;
+    GlObject msaaFramebuffer_;
+    GlObject msaaColor_;
+    GlObject msaaDepth_;
+    glm::ivec2 msaaSize_{0};
+
+    struct Visible {
+        const DrawItem* item;
+        const Mesh* mesh;  // what this pass draws for the item
+        float distance;
+    };
+    // Items sharing a mesh, drawn with one instanced call.
+    struct Group {
+        const Mesh* mesh;
+        std::size_t first;  // into instances_
+        int count;
+        float distance;
+    };
+    struct Instance {
+        float model[16];
+        float tint[4];
+        float normal[9];
+    };
+
+    // Fills groups_ from `list`: by mesh and near to far when sortGroups, else only
+    // neighbours sharing a mesh are merged (blended items keep their order). Uploads the
+    // instance data.
+    void prepare(std::vector<Visible>& list, bool sortGroups);
+    void drawGroups(bool withColor);
+
+    std::vector<Visible> opaque_;
+    std::vector<Visible> blended_;
+    std::vector<Visible> casters_;
+    std::vector<Group> groups_;
+    std::vector<Instance> instances_;
+    GlObject instanceBuffer_;
+    FrameStats stats_;
+};
+
+}  // namespace platform::render
