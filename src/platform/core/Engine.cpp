@@ -47,9 +47,7 @@ void Engine::start(std::string_view firstScene) {
         quit(1);
         return;
     }
-    std::shared_ptr<const void> data;
-    if (def->prepare) data = def->prepare([](float) {});
-    replaceScene(*def, std::move(data));
+    replaceScene(*def, SceneLoader::prepareNow(*def));
     scene_->flushDestroyed();
     scheduler_.purge();
 }

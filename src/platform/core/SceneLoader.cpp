@@ -40,7 +40,14 @@ void SceneLoader::load(std::string_view name) {
         log::error("SceneLoader: no scene named '{}'", name);
         return;
     }
-    requests_.push_back(Request{std::string(name), nullptr});
+    const SceneDef* def = find(name);
+    requests_.push_back(
+        Request{std::string(name), nullptr, def->request ? def->request() : nullptr});
+}
+
+SceneData SceneLoader::prepareNow(const SceneDef& def) {
+    const SceneData request = def.request ? def.request() : nullptr;
+    return def.prepare ? def.prepare(request, [](float) {}) : nullptr;
 }
 
 std::shared_ptr<AsyncLoad> SceneLoader::loadAsync(std::string_view name) {
@@ -54,11 +61,12 @@ std::shared_ptr<AsyncLoad> SceneLoader::loadAsync(std::string_view name) {
     }
     if (def->prepare) {
         auto prepare = def->prepare;
+        SceneData request = def->request ? def->request() : nullptr;
         AsyncLoad* raw = op.get();
-        op->worker_ = std::thread([raw, prepare] {
+        op->worker_ = std::thread([raw, prepare, request] {
             try {
-                raw->data_ =
-                    prepare([raw](float p) { raw->progress_ = std::clamp(p, 0.0f, 1.0f) * 0.9f; });
+                raw->data_ = prepare(
+                    request, [raw](float p) { raw->progress_ = std::clamp(p, 0.0f, 1.0f) * 0.9f; });
             } catch (const std::exception& e) {
                 log::error("SceneLoader: preparing '{}' failed: {}", raw->scene_, e.what());
                 raw->failed_ = true;
@@ -70,7 +78,7 @@ std::shared_ptr<AsyncLoad> SceneLoader::loadAsync(std::string_view name) {
         op->progress_ = 0.9f;
         op->prepared_ = true;
     }
-    requests_.push_back(Request{std::string(name), op});
+    requests_.push_back(Request{std::string(name), op, nullptr});
     return op;
 }
 
@@ -83,7 +91,15 @@ std::vector<SceneLoader::Ready> SceneLoader::takeReady() {
     for (auto it = requests_.begin(); it != requests_.end();) {
         const SceneDef* def = find(it->name);
         if (!it->op) {
-            ready.push_back(Ready{def, nullptr, nullptr});
+            SceneData data;
+            try {
+                data = def->prepare ? def->prepare(it->request, [](float) {}) : nullptr;
+            } catch (const std::exception& e) {
+                log::error("SceneLoader: preparing '{}' failed: {}", def->name, e.what());
+                it = requests_.erase(it);
+                continue;
+            }
+            ready.push_back(Ready{def, std::move(data), nullptr});
             it = requests_.erase(it);
             continue;
         }

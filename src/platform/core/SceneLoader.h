@@ -1,11 +1,12 @@
 // Scenes by name, and the two ways of loading one.
 //
 // A direct load replaces the current scene at the end of the current frame. An
-// asynchronous load runs the scene's preparation (reading and parsing its data)
+// asynchronous load runs the scene's preparation (reading and building its data)
 // on a worker thread, reports its progress as 0 to 0.9, and replaces the scene
 // at the first frame end after the preparation finished; then it reports done
-// (progress 1). Every load replaces the whole scene; objects marked to survive
-// loads move over. There is no additive loading.
+// (progress 1). A direct load prepares on the main thread, at the frame end.
+// Every load replaces the whole scene; objects marked to survive loads move
+// over. There is no additive loading.
 #pragma once
 
 #include <atomic>
@@ -24,11 +25,17 @@ class Scene;
 // Reports a preparation's progress from 0 to 1 (the loader scales it to 0..0.9).
 using ProgressReporter = std::function<void(float)>;
 
+using SceneData = std::shared_ptr<const void>;
+
 struct SceneDef {
     std::string name;
     std::function<void(Scene&)> layout;
-    // Optional; runs off the main thread and must not touch the engine.
-    std::function<std::shared_ptr<const void>(const ProgressReporter&)> prepare;
+    // Optional; runs on the main thread when the load is asked for and says what
+    // the preparation needs to know (the stored level, say).
+    std::function<SceneData()> request{};
+    // Optional; runs off the main thread with the request's answer and must not
+    // touch the engine. Its result is the scene's prepared data.
+    std::function<SceneData(const SceneData& request, const ProgressReporter&)> prepare{};
 };
 
 class AsyncLoad {
@@ -47,7 +54,7 @@ private:
     std::atomic<bool> prepared_{false};
     std::atomic<bool> done_{false};
     std::atomic<bool> failed_{false};
-    std::shared_ptr<const void> data_;
+    SceneData data_;
     std::thread worker_;
 };
 
@@ -72,9 +79,11 @@ public:
     // --- Engine side: the scene changes due at this frame end, in request order.
     struct Ready {
         const SceneDef* def;
-        std::shared_ptr<const void> data;
+        SceneData data;
         std::shared_ptr<AsyncLoad> op;  // null for a direct load
     };
+    // Request and preparation at once, on this thread (direct loads, the first scene).
+    static SceneData prepareNow(const SceneDef& def);
     std::vector<Ready> takeReady();
     // Blocks until every preparation under way has finished (shutdown, tests).
     void joinAll();
@@ -84,6 +93,7 @@ private:
     struct Request {
         std::string name;
         std::shared_ptr<AsyncLoad> op;
+        SceneData request;  // direct loads: the answer captured when asked
     };
     std::vector<Request> requests_;
 };

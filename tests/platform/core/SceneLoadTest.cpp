@@ -66,8 +66,10 @@ TEST(SceneLoad, AsyncLoadReportsPreparationProgressThenReplacesAtAFrameBoundary)
     std::atomic<int> stage{0};
     engine.scenes().add(SceneDef{"A", [](Scene&) {}, {}});
     engine.scenes().add(
-        SceneDef{"B", [](Scene& s) { s.create(*s.prepared<std::string>()); },
-                 [&](const ProgressReporter& report) -> std::shared_ptr<const void> {
+        SceneDef{"B",
+                 [](Scene& s) { s.create(*s.prepared<std::string>()); },
+                 {},
+                 [&](const SceneData&, const ProgressReporter& report) -> SceneData {
                      report(0.5f);
                      stage = 1;
                      while (stage != 2)
@@ -123,4 +125,31 @@ TEST(SceneLoad, UnknownSceneIsAnErrorAndChangesNothing) {
     EXPECT_TRUE(op->done());
     EXPECT_TRUE(op->failed());
     EXPECT_EQ(log::count("no scene named 'Nowhere'"), 2u);
+}
+
+TEST(SceneLoad, ThePreparationSeesWhatWasTrueWhenTheLoadWasAskedFor) {
+    Engine engine{EngineConfig{.headless = true}};
+    int level = 3;
+    engine.scenes().add(SceneDef{"A", [](Scene&) {}, {}, {}});
+    engine.scenes().add(SceneDef{
+        "Level", [](Scene& s) { s.create("level " + std::to_string(*s.prepared<int>())); },
+        [&level] { return std::make_shared<const int>(level); },
+        [](const SceneData& request, const ProgressReporter&) -> SceneData {
+            return std::make_shared<const int>(*std::static_pointer_cast<const int>(request) * 10);
+        }});
+    engine.start("A");
+    for (bool direct : {true, false}) {
+        level = 3;
+        std::shared_ptr<AsyncLoad> op;
+        if (direct)
+            engine.scenes().load("Level");
+        else
+            op = engine.scenes().loadAsync("Level");
+        level = 7;  // too late for this load
+        while (engine.scene().name() != "Level")
+            engine.frame(0);
+        EXPECT_NE(engine.scene().find("level 30"), nullptr) << (direct ? "direct" : "async");
+        engine.scenes().load("A");
+        engine.frame(0);
+    }
 }
