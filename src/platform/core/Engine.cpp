@@ -25,6 +25,8 @@ Engine::~Engine() {
     scene_.reset();
     // Registered instances hold the last scene's controllers; let them go with us.
     InstanceSlotBase::resetAll();
+    for (System* s : systems_)
+        s->engine_ = nullptr;
     if (currentEngine == this) currentEngine = nullptr;
 }
 
@@ -37,7 +39,19 @@ void Engine::setTimeScale(float scale) {
 }
 
 void Engine::addSystem(System& system) {
+    if (system.engine_ == this) return;
+    if (system.engine_) system.engine_->removeSystem(system);
+    system.engine_ = this;
     systems_.push_back(&system);
+}
+
+void Engine::removeSystem(System& system) {
+    std::erase(systems_, &system);
+    if (system.engine_ == this) system.engine_ = nullptr;
+}
+
+System::~System() {
+    if (engine_) engine_->removeSystem(*this);
 }
 
 void Engine::start(std::string_view firstScene) {

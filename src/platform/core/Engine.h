@@ -63,8 +63,9 @@ public:
 
     void setTimeScale(float scale);
 
-    // Systems are not owned; they must outlive the engine's shutdown().
+    // Systems are not owned. A system goes out of the frame when it is destroyed.
     void addSystem(System& system);
+    void removeSystem(System& system);
 
     // Loads the first scene at once (before the first frame).
     void start(std::string_view firstScene);

@@ -182,3 +182,27 @@ TEST(Lifecycle, InstanceOutlivesItsSceneAndTellsItIsGone) {
     EXPECT_FALSE(Registered::instance);
     EXPECT_THROW(Registered::instance->value = 1, MissingInstance);
 }
+
+namespace {
+class CountingSystem : public System {
+public:
+    int* frames;
+    explicit CountingSystem(int* f) : frames(f) {}
+    void onFrameEnd(Engine&) override { ++*frames; }
+};
+}  // namespace
+
+TEST(Lifecycle, ASystemDestroyedBeforeTheEngineIsNeverCalledAgain) {
+    int frames = 0;
+    auto engine = std::make_unique<Engine>(EngineConfig{.headless = true});
+    {
+        CountingSystem s(&frames);
+        engine->addSystem(s);
+        engine->frame(0);
+    }
+    engine->frame(0);
+    EXPECT_EQ(frames, 1);
+    CountingSystem outlives(&frames);
+    engine->addSystem(outlives);
+    engine.reset();  // the engine goes first: the system must not reach back
+}
