@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Instance.h"
 #include "platform/core/Log.h"
+#include "platform/core/System.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
