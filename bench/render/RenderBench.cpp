@@ -1,10 +1,16 @@
 // Frame time of the demo parking course (about 200 static objects in a few batches, 30
 // dynamic items, the player's car) at 1280x720 for each quality level: build the draw
-// list, render, swap. Real time, because the software rasteriser works on its own
-// threads. Needs a display (run under xvfb-run); without one it says so and skips.
+// list, render, swap. BM_Frame builds the draw items by hand; BM_ComponentFrame runs the
+// same course as a scene of components: an engine frame (animators, the car's driver),
+// then RenderSystem's draw, then the swap, as the game's windowed loop does. Real time,
+// because the software rasteriser works on its own threads. Needs a display (run under
+// xvfb-run); without one it says so and skips.
+#include "ComponentCourse.h"
 #include "DemoCourse.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 
@@ -24,6 +30,21 @@ namespace render = platform::render;
 std::unique_ptr<render::Window> window;
 std::unique_ptr<demo::DemoCourse> course;
 
+// The figures both benchmarks report.
+// Page faults per frame show whether the heap keeps llvmpipe's buffers (see Window.h).
+void report(benchmark::State& state, const rusage& before, const render::FrameStats& stats) {
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    state.counters["faults"] =
+        benchmark::Counter(static_cast<double>(after.ru_minflt - before.ru_minflt),
+                           benchmark::Counter::kAvgIterations);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draws"] = stats.drawCalls;
+    state.counters["shadowDraws"] = stats.shadowDrawCalls;
+    state.counters["triangles"] = static_cast<double>(stats.triangles);
+}
+
 void frame(benchmark::State& state, const render::RendererDef& def, float farClip) {
     auto renderer = std::make_unique<render::Renderer>(def);
     float t = 0.0f;
@@ -40,18 +61,7 @@ void frame(benchmark::State& state, const render::RendererDef& def, float farCli
         window->swap();
         t += 1.0f / 60.0f;
     }
-    rusage after{};
-    getrusage(RUSAGE_SELF, &after);
-    // Page faults per frame show whether the heap keeps llvmpipe's buffers (see Window.h).
-    state.counters["faults"] =
-        benchmark::Counter(static_cast<double>(after.ru_minflt - before.ru_minflt),
-                           benchmark::Counter::kAvgIterations);
-    const auto& stats = renderer->lastFrameStats();
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["draws"] = stats.drawCalls;
-    state.counters["shadowDraws"] = stats.shadowDrawCalls;
-    state.counters["triangles"] = static_cast<double>(stats.triangles);
+    report(state, before, renderer->lastFrameStats());
 }
 
 void BM_Frame(benchmark::State& state) {
@@ -68,6 +78,43 @@ BENCHMARK(BM_Frame)
     ->Args({2, 300, 1024, 0})
     ->Args({2, 200, 2048, 0})
     ->Args({2, 200, 1024, 1})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+void BM_ComponentFrame(benchmark::State& state) {
+    const auto farClip = static_cast<float>(state.range(1));
+    platform::Engine engine{platform::EngineConfig{}};
+    engine.scenes().add(platform::SceneDef{"course", [&](platform::Scene& s) {
+                                               demo::buildComponentCourse(s, course->plan(),
+                                                                          {.farClip = farClip});
+                                           }});
+    engine.start("course");
+    render::RenderSystem system;
+    system.setQuality(static_cast<int>(state.range(0)));
+    constexpr float dt = 1.0f / 60.0f;
+    for (int i = 0; i < 10; ++i) {
+        engine.frame(dt);
+        system.draw(engine, window->drawableSize());
+        window->swap();
+    }
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    for (auto _ : state) {
+        engine.frame(dt);
+        system.draw(engine, window->drawableSize());
+        window->swap();
+    }
+    report(state, before, system.lastFrameStats());
+    state.counters["rebuilds"] = static_cast<double>(system.drawList().rebuilds());
+    render::QualitySettings::setLevel(2);
+}
+BENCHMARK(BM_ComponentFrame)
+    ->ArgNames({"quality", "far"})
+    ->Args({0, 200})
+    ->Args({1, 200})
+    ->Args({2, 200})
+    ->Args({2, 300})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);

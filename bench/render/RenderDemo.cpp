@@ -1,15 +1,19 @@
-// Draws the demo course once per quality level and writes a screenshot of each:
+// Draws the demo course once per quality level and writes a screenshot of each, straight
+// through the Renderer (qualityN.png) and as a scene of components through RenderSystem
+// (componentsN.png, same moment of the course):
 //   render_demo [OUTPUT_DIR] [TIME_SECONDS]
 // Run it under Xvfb when there is no display:
 //   xvfb-run -s "-screen 0 1280x720x24" build/bench/render/render_demo out/
+#include "ComponentCourse.h"
 #include "DemoCourse.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
-
 #include "platform/render/CarMeshBuilder.h"
 #include "platform/render/MeshBuilder.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
 
 #include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -93,6 +97,29 @@ int main(int argc, char** argv) {
             ok = window.saveScreenshot(out / fmt::format("quality{}.png", q)) && ok;
             window.swap();
         }
+
+        // The same moment of the course built from components, drawn by RenderSystem.
+        platform::Engine engine{platform::EngineConfig{.headless = true}};
+        engine.scenes().add(platform::SceneDef{
+            "course", [&](platform::Scene& s) { demo::buildComponentCourse(s, course.plan()); }});
+        engine.start("course");
+        const int frames = static_cast<int>(t * 60.0f + 0.5f);
+        for (int i = 0; i < frames; ++i)
+            engine.frame(0.0f);
+        render::RenderSystem system;
+        for (int q = 0; q <= render::Renderer::kMaxQuality; ++q) {
+            system.setQuality(q);
+            system.draw(engine, window.drawableSize());
+            const auto& st = system.lastFrameStats();
+            std::printf(
+                "components, quality %d: %d draws, %d shadow draws, %zu triangles, %zu static "
+                "chunks, %zu single items\n",
+                q, st.drawCalls, st.shadowDrawCalls, st.triangles, system.staticItemCount(),
+                system.dynamicItemCount());
+            ok = window.saveScreenshot(out / fmt::format("components{}.png", q)) && ok;
+            window.swap();
+        }
+
         ok = writeGallery(window, renderer, out / "cars-front.png", false) && ok;
         ok = writeGallery(window, renderer, out / "cars-back.png", true) && ok;
         return ok ? 0 : 1;

@@ -14,6 +14,13 @@ namespace {
 
 constexpr float kTwoPi = glm::two_pi<float>();
 
+// Exact reserves on every append made merging n parts (StaticBatch) quadratic.
+template <class T>
+void reserveMore(std::vector<T>& v, std::size_t extra) {
+    const std::size_t needed = v.size() + extra;
+    if (needed > v.capacity()) v.reserve(std::max(needed, v.capacity() * 2));
+}
+
 // Rotates the y-up local frame of round primitives onto the requested axis (det +1).
 glm::mat4 axisFrame(Axis axis) {
     switch (axis) {
@@ -329,7 +336,7 @@ MeshBuilder& MeshBuilder::append(const MeshData& part, const glm::mat4& transfor
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
     const bool mirrored = glm::determinant(linear) < 0.0f;
     const auto base = static_cast<std::uint32_t>(data_.vertices.size());
-    data_.vertices.reserve(data_.vertices.size() + part.vertices.size());
+    reserveMore(data_.vertices, part.vertices.size());
     for (const Vertex& v : part.vertices) {
         Vertex out;
         out.position = glm::vec3(transform * glm::vec4(v.position, 1.0f));
@@ -340,7 +347,7 @@ MeshBuilder& MeshBuilder::append(const MeshData& part, const glm::mat4& transfor
         data_.vertices.push_back(out);
         data_.bounds.expand(out.position);
     }
-    data_.indices.reserve(data_.indices.size() + part.indices.size());
+    reserveMore(data_.indices, part.indices.size());
     for (std::size_t i = 0; i + 2 < part.indices.size(); i += 3) {
         const std::uint32_t a = base + part.indices[i];
         const std::uint32_t b = base + part.indices[i + 1];

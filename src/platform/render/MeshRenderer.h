@@ -1,5 +1,11 @@
 // Something drawn: a mesh with a material on an object. It exists in headless runs
 // too (nothing is uploaded there), so the game can ask for its visible bounds.
+//
+// Drawn (by RenderSystem) while active and enabled. A mesh must not change once
+// drawn: its GPU copy is made on first draw and shared by every renderer of that
+// MeshData. Static renderers are merged into batches; moving one rebuilds its batch,
+// and one whose material changes, or that keeps moving, is drawn on its own from
+// then on (see RenderSystem.h).
 #pragma once
 
 #include "platform/core/Component.h"
@@ -31,6 +37,9 @@ struct MeshRendererDef {
     // Scenery that never moves on its own: the renderer merges it into batches.
     bool isStatic = false;
     RendererKind kind = RendererKind::Mesh;
+    // Casts the shadow instead of `mesh` when set: a coarse stand-in (a car body's
+    // proxy) costs far fewer triangles. An empty one casts nothing.
+    std::shared_ptr<const MeshData> shadowMesh{};
 };
 
 class MeshRenderer : public Component {
@@ -44,6 +53,7 @@ public:
     int minQuality() const { return def_.minQuality; }
     bool castsShadow() const { return def_.castsShadow; }
     bool isStatic() const { return def_.isStatic; }
+    const std::shared_ptr<const MeshData>& shadowMesh() const { return def_.shadowMesh; }
     // Rises with every material change (a changed static renderer leaves its batch).
     std::uint64_t materialVersion() const { return materialVersion_; }
 

@@ -1,19 +1,34 @@
-#include "DemoCourse.h"
+#include "CoursePlan.h"
 
 #include "platform/render/CarMeshBuilder.h"
 #include "platform/render/MeshBuilder.h"
-#include "platform/render/StaticBatch.h"
 
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <cmath>
+#include <string>
 
 namespace demo {
 
 using namespace platform::render;
 
 namespace {
+
+struct Part {
+    int minQuality = 0;
+    bool castsShadow = true;
+};
+
+MeshPtr share(MeshData mesh) {
+    return std::make_shared<const MeshData>(std::move(mesh));
+}
+MeshPtr toPtr(const MeshPtr& mesh) {
+    return mesh;
+}
+MeshPtr toPtr(const MeshData& mesh) {
+    return share(mesh);
+}
 
 glm::vec4 rgb(float r, float g, float b) {
     return {r, g, b, 1.0f};
@@ -113,7 +128,7 @@ MeshData lampPost() {
     return mb.build();
 }
 
-MeshData cone() {
+MeshData coneMesh() {
     MeshBuilder mb;
     mb.box({.size = {0.42f, 0.04f, 0.42f}, .center = {0, 0.02f, 0}, .color = kOrange});
     mb.cone(
@@ -133,7 +148,7 @@ MeshData boomPost() {
 }
 
 // Pivot at the origin, reaching along +x.
-MeshData boomArm(float length) {
+MeshData boomArmMesh(float length) {
     MeshBuilder mb;
     const int stripes = 8;
     const float s = length / stripes;
@@ -175,63 +190,44 @@ MeshData targetBay() {
 
 // Parked cars are scenery. They cast shadows with their coarse stand-in; the wheels,
 // mostly under the body, cast none.
-void addCar(StaticBatch& batch, CarStyle style, const glm::mat4& model) {
+void addCar(CoursePlan& plan, CarStyle style, const glm::mat4& model) {
     const CarBodyDef def{.style = style};
-    const MeshData proxy = CarMeshBuilder::shadowProxy(def);
-    batch.add(CarMeshBuilder::body(def), model, {.shadowProxy = &proxy});
+    const std::string name = "parked" + std::to_string(plan.statics.size() + 1);
+    plan.statics.push_back({.name = name,
+                            .mesh = share(CarMeshBuilder::body(def)),
+                            .model = model,
+                            .shadowProxy = share(CarMeshBuilder::shadowProxy(def))});
     const CarLayout layout = CarMeshBuilder::layout(def);
-    const MeshData wheel = CarMeshBuilder::wheel(layout.wheel);
-    const MeshData none;
+    const MeshPtr wheel = share(CarMeshBuilder::wheel(layout.wheel));
+    const MeshPtr none = share(MeshData{});
     for (const glm::vec3& hub : layout.wheelCenters) {
-        batch.add(wheel, model * glm::translate(glm::mat4(1.0f), hub), {.shadowProxy = &none});
+        plan.statics.push_back({.name = name + "Wheel",
+                                .mesh = wheel,
+                                .model = model * glm::translate(glm::mat4(1.0f), hub),
+                                .shadowProxy = none});
     }
 }
 
 }  // namespace
 
-DemoCourse::DemoCourse() {
-    buildStatic();
-
-    auto keep = [&](MeshData data) {
-        meshes_.push_back(std::make_unique<Mesh>(data));
-        return meshes_.back().get();
-    };
-    cone_ = keep(cone());
-    boomArm_ = keep(boomArm(6.0f));
-    turntable_ = keep(turntableDisc());
-    target_ = keep(targetBay());
-    const CarBodyDef player{.style = CarStyle::Hatchback};
-    playerBody_ = keep(CarMeshBuilder::body(player));
-    playerShadow_ = keep(CarMeshBuilder::shadowProxy(player));
-    const CarLayout layout = CarMeshBuilder::layout(player);
-    playerWheel_ = keep(CarMeshBuilder::wheel(layout.wheel));
-    playerWheels_ = layout.wheelCenters;
-
-    // Slalom through the south of the lot and a ring around the turntable.
-    for (int i = 0; i < 12; ++i) {
-        conePositions_.push_back(
-            {(i % 2 == 0 ? -3.2f : 3.2f) + 9.0f, 0.0f, -38.0f + static_cast<float>(i) * 2.6f});
-    }
-    for (int i = 0; i < 10; ++i) {
-        const float a = glm::two_pi<float>() * static_cast<float>(i) / 10.0f;
-        conePositions_.push_back({18.0f + 5.4f * std::cos(a), 0.0f, -25.0f + 5.4f * std::sin(a)});
-    }
-    hurdlePositions_ = {{-6.0f, 0.0f, -20.0f}, {-24.0f, 0.0f, 18.0f}, {14.0f, 0.0f, 18.0f}};
-}
-
-void DemoCourse::buildStatic() {
-    StaticBatch batch({.cellSize = 48.0f});
+CoursePlan CoursePlan::build() {
+    CoursePlan plan;
     std::size_t objects = 0;
-    auto add = [&](const MeshData& mesh, const glm::mat4& model, StaticPartDef part = {}) {
-        batch.add(mesh, model, part);
+    auto add = [&](const auto& mesh, const glm::mat4& model, Part part = {},
+                   const char* kind = "scenery") {
+        plan.statics.push_back({.name = kind + std::to_string(plan.statics.size() + 1),
+                                .mesh = toPtr(mesh),
+                                .model = model,
+                                .minQuality = part.minQuality,
+                                .castsShadow = part.castsShadow});
         ++objects;
     };
 
     // Grass round the lot, not under it: every covered pixel costs twice.
-    const MeshData grassSide =
-        MeshBuilder().plane({.size = {288.0f, 640.0f}, .color = kGrass}).build();
-    const MeshData grassEnd =
-        MeshBuilder().plane({.size = {64.0f, 273.0f}, .color = kGrass}).build();
+    const MeshPtr grassSide =
+        share(MeshBuilder().plane({.size = {288.0f, 640.0f}, .color = kGrass}).build());
+    const MeshPtr grassEnd =
+        share(MeshBuilder().plane({.size = {64.0f, 273.0f}, .color = kGrass}).build());
     add(grassSide, at(-176.0f, 0, 0), {.castsShadow = false});
     add(grassSide, at(176.0f, 0, 0), {.castsShadow = false});
     add(grassEnd, at(0, 0, -183.5f), {.castsShadow = false});
@@ -241,22 +237,22 @@ void DemoCourse::buildStatic() {
             .build(),
         glm::mat4(1.0f), {.castsShadow = false});
     // Kerbs round the lot.
-    const MeshData kerbLong =
-        MeshBuilder()
-            .box({.size = {0.4f, 0.18f, 94.8f}, .center = {0, 0.09f, 0}, .color = kKerb})
-            .build();
-    const MeshData kerbShort =
-        MeshBuilder()
-            .box({.size = {64.8f, 0.18f, 0.4f}, .center = {0, 0.09f, 0}, .color = kKerb})
-            .build();
+    const MeshPtr kerbLong =
+        share(MeshBuilder()
+                  .box({.size = {0.4f, 0.18f, 94.8f}, .center = {0, 0.09f, 0}, .color = kKerb})
+                  .build());
+    const MeshPtr kerbShort =
+        share(MeshBuilder()
+                  .box({.size = {64.8f, 0.18f, 0.4f}, .center = {0, 0.09f, 0}, .color = kKerb})
+                  .build());
     add(kerbLong, at(-32.2f, 0, 0));
     add(kerbLong, at(32.2f, 0, 0));
     add(kerbShort, at(0, 0, -47.2f));
     add(kerbShort, at(0, 0, 47.2f));
 
     // Bays: a north row and a back-to-back middle row.
-    const MeshData bayLine = paintLine(kLine, kBayDepth, kPaint);
-    const MeshData rowLine = paintLine(kBayWidth * 16.0f, kLine, kPaint);
+    const MeshPtr bayLine = share(paintLine(kLine, kBayDepth, kPaint));
+    const MeshPtr rowLine = share(paintLine(kBayWidth * 16.0f, kLine, kPaint));
     for (float rowZ : {30.8f, 4.8f, 10.4f}) {
         for (int i = 0; i <= 16; ++i) {
             add(bayLine, at(-23.2f + static_cast<float>(i) * kBayWidth, 0.04f, rowZ));
@@ -265,38 +261,38 @@ void DemoCourse::buildStatic() {
     add(rowLine, at(0, 0.04f, 30.8f - kBayDepth * 0.5f));
     add(rowLine, at(0, 0.04f, 7.6f));
     // The target bay's yellow frame.
-    const MeshData targetSide = paintLine(0.2f, kBayDepth, kYellow);
-    const MeshData targetEnd = paintLine(kBayWidth, 0.2f, kYellow);
+    const MeshPtr targetSide = share(paintLine(0.2f, kBayDepth, kYellow));
+    const MeshPtr targetEnd = share(paintLine(kBayWidth, 0.2f, kYellow));
     const float tx = -23.2f + 8.5f * kBayWidth;
     add(targetSide, at(tx - kBayWidth * 0.5f, 0.045f, 30.8f));
     add(targetSide, at(tx + kBayWidth * 0.5f, 0.045f, 30.8f));
     add(targetEnd, at(tx, 0.045f, 30.8f + kBayDepth * 0.5f));
 
     // Lane arrows and the speed zone with its chevrons.
-    const MeshData laneArrow = MeshBuilder().arrow({.length = 3.0f, .color = kPaint}).build();
+    const MeshPtr laneArrow = share(MeshBuilder().arrow({.length = 3.0f, .color = kPaint}).build());
     for (float z : {-30.0f, -6.0f, 18.0f})
         add(laneArrow, at(0, 0.04f, z));
     add(MeshBuilder()
             .box({.size = {8.0f, 0.01f, 7.0f}, .center = {0, 0.045f, 0}, .color = kSpeedZone})
             .build(),
         at(-14.0f, 0, -30.0f), {.castsShadow = false});
-    const MeshData chevron = MeshBuilder()
-                                 .arrow({.length = 1.6f,
-                                         .shaftWidth = 0.5f,
-                                         .headLength = 0.8f,
-                                         .headWidth = 2.2f,
-                                         .color = kWhite})
-                                 .build();
+    const MeshPtr chevron = share(MeshBuilder()
+                                      .arrow({.length = 1.6f,
+                                              .shaftWidth = 0.5f,
+                                              .headLength = 0.8f,
+                                              .headWidth = 2.2f,
+                                              .color = kWhite})
+                                      .build());
     for (int i = 0; i < 3; ++i)
         add(chevron, at(-14.0f, 0.05f, -32.5f + static_cast<float>(i) * 2.4f));
 
     // Jersey barriers along both long sides, alternating red and white.
-    const MeshData barrierRed = jerseyBarrier(kRed);
-    const MeshData barrierWhite = jerseyBarrier(kWhite);
+    const MeshPtr barrierRed = share(jerseyBarrier(kRed));
+    const MeshPtr barrierWhite = share(jerseyBarrier(kWhite));
     for (int i = 0; i < 30; ++i) {
         const float z = -43.5f + static_cast<float>(i) * 3.0f;
-        add(i % 2 == 0 ? barrierRed : barrierWhite, at(-30.8f, 0.04f, z));
-        add(i % 2 == 0 ? barrierWhite : barrierRed, at(30.8f, 0.04f, z));
+        add(i % 2 == 0 ? barrierRed : barrierWhite, at(-30.8f, 0.04f, z), {}, "barrier");
+        add(i % 2 == 0 ? barrierWhite : barrierRed, at(30.8f, 0.04f, z), {}, "barrier");
     }
 
     // Turntable surround and the boom-gate posts.
@@ -308,13 +304,13 @@ void DemoCourse::buildStatic() {
                    .color = kDark})
             .build(),
         at(18.0f, 0.0f, -25.0f));
-    const MeshData post = boomPost();
+    const MeshPtr post = share(boomPost());
     for (const glm::vec3& p :
          {glm::vec3{-6.0f, 0, -20.0f}, {-24.0f, 0, 18.0f}, {14.0f, 0, 18.0f}}) {
         add(post, at(p.x, 0.04f, p.z));
     }
 
-    const MeshData lamp = lampPost();
+    const MeshPtr lamp = share(lampPost());
     for (int i = 0; i < 6; ++i) {
         add(lamp, at(-25.0f + static_cast<float>(i) * 10.0f, 0.04f, 7.6f));
         add(lamp, at(-25.0f + static_cast<float>(i) * 10.0f, 0.04f, -16.0f, glm::pi<float>()));
@@ -322,8 +318,8 @@ void DemoCourse::buildStatic() {
 
     // Trees round the lot, buildings beyond the north end. Small shrubs are detail for
     // medium quality and up.
-    const MeshData pine = tree(true, 1.0f), bigPine = tree(true, 1.35f);
-    const MeshData leafy = tree(false, 1.0f), bigLeafy = tree(false, 1.3f);
+    const MeshPtr pine = share(tree(true, 1.0f)), bigPine = share(tree(true, 1.35f));
+    const MeshPtr leafy = share(tree(false, 1.0f)), bigLeafy = share(tree(false, 1.3f));
     for (int i = 0; i < 14; ++i) {
         const float z = -44.0f + static_cast<float>(i) * 7.0f;
         const float jitter = static_cast<float>((i * 37) % 5) - 2.0f;
@@ -334,8 +330,8 @@ void DemoCourse::buildStatic() {
         add(i % 2 ? bigPine : leafy,
             at(-40.0f + static_cast<float>(i) * 9.0f, 0, -53.0f - static_cast<float>(i % 3)));
     }
-    const MeshData shrub =
-        MeshBuilder().sphere({.radius = 0.7f, .segments = 6, .rings = 4, .color = kLeaf}).build();
+    const MeshPtr shrub = share(
+        MeshBuilder().sphere({.radius = 0.7f, .segments = 6, .rings = 4, .color = kLeaf}).build());
     for (int i = 0; i < 24; ++i) {
         add(shrub,
             at(-33.5f + static_cast<float>(i % 2) * 67.0f, 0.3f,
@@ -360,75 +356,88 @@ void DemoCourse::buildStatic() {
     for (int i = 0; i < 8; ++i) {
         const float x = -23.2f + (static_cast<float>(bays[i]) + 0.5f) * kBayWidth;
         const bool reversed = i % 3 != 1;
-        addCar(batch, parked[i], at(x, 0.04f, 4.8f, reversed ? glm::pi<float>() : 0.0f));
+        addCar(plan, parked[i], at(x, 0.04f, 4.8f, reversed ? glm::pi<float>() : 0.0f));
         ++objects;
     }
     for (int i : {1, 3, 6, 11}) {
         const float x = -23.2f + (static_cast<float>(i) + 0.5f) * kBayWidth;
-        addCar(batch, i % 2 ? CarStyle::Hatchback : CarStyle::Sedan, at(x, 0.04f, 30.8f));
+        addCar(plan, i % 2 ? CarStyle::Hatchback : CarStyle::Sedan, at(x, 0.04f, 30.8f));
         ++objects;
     }
 
-    stats_.staticObjects = objects;
-    stats_.staticVertices = batch.vertexCount();
-    scenery_ = StaticScenery(batch);
-    stats_.staticChunks = scenery_.chunkCount();
+    plan.staticObjects = objects;
+
+    plan.cone = share(coneMesh());
+    plan.boomArm = share(boomArmMesh(6.0f));
+    plan.turntable = share(turntableDisc());
+    plan.target = share(targetBay());
+    const CarBodyDef player{.style = CarStyle::Hatchback};
+    plan.playerBody = share(CarMeshBuilder::body(player));
+    plan.playerShadow = share(CarMeshBuilder::shadowProxy(player));
+    const CarLayout layout = CarMeshBuilder::layout(player);
+    plan.playerWheel = share(CarMeshBuilder::wheel(layout.wheel));
+    plan.playerWheels = layout.wheelCenters;
+
+    // Slalom through the south of the lot and a ring around the turntable.
+    for (int i = 0; i < 12; ++i) {
+        plan.cones.push_back(
+            {(i % 2 == 0 ? -3.2f : 3.2f) + 9.0f, 0.0f, -38.0f + static_cast<float>(i) * 2.6f});
+    }
+    for (int i = 0; i < 10; ++i) {
+        const float a = glm::two_pi<float>() * static_cast<float>(i) / 10.0f;
+        plan.cones.push_back({18.0f + 5.4f * std::cos(a), 0.0f, -25.0f + 5.4f * std::sin(a)});
+    }
+    plan.hurdles = {{-6.0f, 0.0f, -20.0f}, {-24.0f, 0.0f, 18.0f}, {14.0f, 0.0f, 18.0f}};
+    return plan;
 }
 
-void DemoCourse::addDynamic(const DrawItem& item) {
-    items_.push_back(item);
+glm::vec3 CoursePlan::lightDirection() {
+    return glm::normalize(glm::vec3(-0.5f, -0.85f, 0.45f));
 }
 
-FrameDesc DemoCourse::frame(glm::ivec2 viewport, float t, float farClip) {
-    items_.clear();
-    scenery_.appendTo(items_);
-    const std::size_t staticItems = items_.size();
+glm::mat4 CoursePoses::cone(const glm::vec3& p, std::size_t index) {
+    return at(p.x, 0.04f, p.z, static_cast<float>(index));
+}
 
-    for (std::size_t i = 0; i < conePositions_.size(); ++i) {
-        const glm::vec3& p = conePositions_[i];
-        addDynamic({.mesh = cone_, .model = at(p.x, 0.04f, p.z, static_cast<float>(i))});
-    }
-    for (std::size_t i = 0; i < hurdlePositions_.size(); ++i) {
-        const glm::vec3& p = hurdlePositions_[i];
-        const float lift = 0.5f + 0.5f * std::sin(t * 0.8f + static_cast<float>(i) * 2.0f);
-        const glm::mat4 arm = glm::rotate(at(p.x, 1.0f, p.z - 0.35f), lift * 1.3f, {0, 0, 1});
-        addDynamic({.mesh = boomArm_, .model = arm});
-    }
-    addDynamic({.mesh = turntable_, .model = at(18.0f, 0.02f, -25.0f, t * 0.4f)});
-    const float pulse = 0.55f + 0.25f * std::sin(t * 3.0f);
-    addDynamic({.mesh = target_,
-                .model = at(-23.2f + 8.5f * kBayWidth, 0.04f, 30.8f),
-                .tint = {1.0f, 1.0f, 1.0f, pulse},
-                .castsShadow = false});
+glm::mat4 CoursePoses::hurdleArm(const glm::vec3& p, std::size_t index, float t) {
+    const float lift = 0.5f + 0.5f * std::sin(t * 0.8f + static_cast<float>(index) * 2.0f);
+    return glm::rotate(at(p.x, 1.0f, p.z - 0.35f), lift * 1.3f, {0, 0, 1});
+}
 
-    // The player's hatchback rolling up the centre lane.
+glm::mat4 CoursePoses::turntable(float t) {
+    return at(18.0f, 0.02f, -25.0f, t * 0.4f);
+}
+
+glm::mat4 CoursePoses::target() {
+    return at(-23.2f + 8.5f * kBayWidth, 0.04f, 30.8f);
+}
+
+float CoursePoses::targetAlpha(float t) {
+    return 0.55f + 0.25f * std::sin(t * 3.0f);
+}
+
+// The player's hatchback rolling up the centre lane.
+glm::mat4 CoursePoses::car(float t) {
     const float z = -16.0f + std::fmod(t * 2.0f, 20.0f);
     const float heading = 0.12f * std::sin(t * 0.5f);
-    const glm::mat4 car = at(1.5f, 0.04f, z, heading);
-    addDynamic({.mesh = playerBody_, .model = car, .shadowMesh = playerShadow_});
-    const float spin = t * 2.0f / 0.31f;
-    for (const glm::vec3& hub : playerWheels_) {
-        const glm::mat4 wheel =
-            glm::rotate(car * glm::translate(glm::mat4(1.0f), hub), spin, {1.0f, 0.0f, 0.0f});
-        addDynamic({.mesh = playerWheel_, .model = wheel, .castsShadow = false});
-    }
-    stats_.dynamicItems = items_.size() - staticItems;
+    return at(1.5f, 0.04f, z, heading);
+}
 
-    // Third-person follow camera.
-    const glm::vec3 carPos(car[3]);
-    const glm::vec3 forward = glm::normalize(glm::vec3(car * glm::vec4(0, 0, 1, 0)));
-    const glm::vec3 eye = carPos - forward * 8.5f + glm::vec3(0, 4.2f, 0);
-    const glm::vec3 look = carPos + forward * 6.0f + glm::vec3(0, 0.6f, 0);
+float CoursePoses::wheelSpin(float t) {
+    return t * 2.0f / 0.31f;
+}
 
-    FrameDesc f;
-    f.viewport = viewport;
-    f.camera.view = glm::lookAt(eye, look, {0, 1, 0});
-    f.camera.fovY = glm::radians(58.0f);
-    f.camera.nearClip = 0.2f;
-    f.camera.farClip = farClip;
-    f.light.direction = glm::normalize(glm::vec3(-0.5f, -0.85f, 0.45f));
-    f.items = items_;
-    return f;
+// Third-person follow camera.
+glm::vec3 CoursePoses::eye(float t) {
+    const glm::mat4 c = car(t);
+    const glm::vec3 forward = glm::normalize(glm::vec3(c * glm::vec4(0, 0, 1, 0)));
+    return glm::vec3(c[3]) - forward * 8.5f + glm::vec3(0, 4.2f, 0);
+}
+
+glm::vec3 CoursePoses::look(float t) {
+    const glm::mat4 c = car(t);
+    const glm::vec3 forward = glm::normalize(glm::vec3(c * glm::vec4(0, 0, 1, 0)));
+    return glm::vec3(c[3]) + forward * 6.0f + glm::vec3(0, 0.6f, 0);
 }
 
 }  // namespace demo

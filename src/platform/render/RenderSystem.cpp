@@ -1,0 +1,138 @@
+#include "platform/render/RenderSystem.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/SceneLighting.h"
+
+#include <glm/trigonometric.hpp>
+
+#include <exception>
+
+namespace platform::render {
+
+namespace {
+
+// Cached meshes of MeshData that is gone are dropped this often (and on scene changes).
+constexpr std::uint64_t kPruneFrames = 600;
+
+const SceneLighting* lightingOf(const Scene& scene) {
+    for (SceneLighting* l : scene.componentsOf<SceneLighting>(false))
+        if (l->isActiveAndEnabled()) return l;
+    return nullptr;
+}
+
+}  // namespace
+
+RenderSystem::RenderSystem(RenderSystemDef def) : def_(def), list_(def.batching) {
+}
+
+// Out of line: Mesh is incomplete in the header.
+RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::setQuality(int level) {
+    QualitySettings::setLevel(level);
+    if (renderer_) renderer_->setQuality(QualitySettings::drawLevel());
+}
+
+bool RenderSystem::ensureRenderer() {
+    if (renderer_) return true;
+    if (failed_) return false;
+    try {
+        RendererDef def = def_.renderer;
+        def.quality = QualitySettings::drawLevel();
+        renderer_ = std::make_unique<Renderer>(def);
+        return true;
+    } catch (const std::exception& e) {
+        log::error("render: cannot draw the world: {}", e.what());
+        failed_ = true;
+        return false;
+    }
+}
+
+const Mesh* RenderSystem::gpuMesh(const std::shared_ptr<const MeshData>& data) {
+    if (!data || data->vertices.empty()) return nullptr;
+    GpuMesh& entry = meshes_[data.get()];
+    // While the cached source lives, nothing else can sit at its address.
+    if (!entry.mesh || entry.source.expired()) {
+        entry.source = data;
+        entry.mesh = std::make_unique<Mesh>(*data);
+    }
+    return entry.mesh.get();
+}
+
+void RenderSystem::pruneMeshes() {
+    std::erase_if(meshes_, [](const auto& entry) { return entry.second.source.expired(); });
+}
+
+void RenderSystem::syncCells() {
+    const auto& cells = list_.cells();
+    std::erase_if(gpuCells_, [&](const auto& entry) { return !cells.contains(entry.first); });
+    for (const auto& [key, cell] : cells) {
+        GpuCell& gpu = gpuCells_[key];
+        if (gpu.version == cell.version) continue;
+        gpu.scenery = StaticScenery(cell.batch);
+        gpu.version = cell.version;
+    }
+}
+
+void RenderSystem::draw(Engine& engine, glm::ivec2 drawableSize) {
+    stats_ = {};
+    Scene& scene = engine.scene();
+    const std::uint64_t sceneId = engine.sceneLoads();
+    if (sceneId != sceneId_) {
+        // The last scene's batches go now, even when this one draws nothing (a menu).
+        sceneId_ = sceneId;
+        list_.clear();
+        gpuCells_.clear();
+        pruneMeshes();
+    } else if (++frames_ % kPruneFrames == 0) {
+        pruneMeshes();
+    }
+
+    const Camera* camera = Camera::mainOf(scene);
+    if (!camera) {
+        items_.clear();
+        staticItems_ = 0;
+        return;
+    }
+    if (!ensureRenderer()) return;
+    renderer_->setQuality(QualitySettings::drawLevel());
+
+    list_.update(scene, sceneId);
+    syncCells();
+    items_.clear();
+    for (const auto& [key, gpu] : gpuCells_)
+        gpu.scenery.appendTo(items_);
+    staticItems_ = items_.size();
+    for (const MeshRenderer* r : list_.dynamic()) {
+        const Mesh* mesh = gpuMesh(r->mesh());
+        const std::shared_ptr<const MeshData>& shadow = r->shadowMesh();
+        // An empty stand-in means "casts nothing".
+        const bool casts = r->castsShadow() && (!shadow || !shadow->vertices.empty());
+        items_.push_back({.mesh = mesh,
+                          .model = r->transform().localToWorld(),
+                          .tint = r->material().color,
+                          .minQuality = r->minQuality(),
+                          .castsShadow = casts,
+                          .shadowMesh = casts ? gpuMesh(shadow) : nullptr});
+    }
+
+    FrameDesc frame;
+    frame.viewport = drawableSize;
+    frame.camera = {.view = camera->view(),
+                    .fovY = glm::radians(camera->fovY),
+                    .nearClip = camera->nearClip,
+                    .farClip = camera->farClipDistance()};
+    if (const SceneLighting* lighting = lightingOf(scene)) {
+        frame.light = lighting->light;
+        frame.sky = lighting->sky;
+    }
+    frame.items = items_;
+    renderer_->render(frame);
+    stats_ = renderer_->lastFrameStats();
+}
+
+}  // namespace platform::render

@@ -1,0 +1,107 @@
+// Draws the engine's current scene: its active, enabled MeshRenderers seen through
+// the scene's main camera (Camera::mainOf), lit by its first active SceneLighting
+// (the renderer's defaults without one). A scene without a camera (the menus) draws
+// nothing and leaves the framebuffer as it was.
+//
+// Not an engine System: the window system calls draw() once per frame, after the UI
+// layout and before it paints the UI, with the GL context current. The app wires it
+// as
+//   renderSystem_ = std::make_unique<render::RenderSystem>();
+//   windowSystem_->setWorldDrawer(
+//       [rs = renderSystem_.get()](Engine& e, glm::ivec2 size) { rs->draw(e, size); });
+// declaring renderSystem_ after the Window and before the window system: it owns GL
+// objects from its first draw on, so it must go before the Window's context does.
+// Headless runs need none: the components answer bounds queries on their own.
+//
+// Per draw: the scene's renderers are sorted into static batches and single items
+// (SceneDrawList, which says when batches are rebuilt); a batch cell is uploaded when
+// first drawn and again after each rebuild; a GPU Mesh is made the first time a
+// MeshData is drawn and shared by every renderer of it until that MeshData is gone.
+//
+// Quality: the renderer draws at QualitySettings::drawLevel(), read every frame, so
+// the game's graphics setting may write QualitySettings directly; setQuality() writes
+// it too and applies it at once.
+#pragma once
+
+#include "platform/render/QualitySettings.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SceneDrawList.h"
+#include "platform/render/StaticScenery.h"
+
+#include <glm/vec2.hpp>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace platform {
+class Engine;
+}
+
+namespace platform::render {
+
+class Mesh;
+struct MeshData;
+
+struct RenderSystemDef {
+    RendererDef renderer{};  // its quality is ignored: QualitySettings decides
+    SceneDrawListDef batching{};
+};
+
+class RenderSystem {
+public:
+    explicit RenderSystem(RenderSystemDef def = {});
+    ~RenderSystem();
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    // Draws one frame of engine.scene() into the current framebuffer. Makes the
+    // Renderer on the first call; if that fails (no usable GL) it logs an error once
+    // and draws nothing from then on.
+    void draw(Engine& engine, glm::ivec2 drawableSize);
+
+    // Stores the level in QualitySettings (as given) and draws at it, clamped into
+    // 0..2, from now on.
+    void setQuality(int level);
+    // The level drawn now.
+    int quality() const { return renderer_ ? renderer_->quality() : QualitySettings::drawLevel(); }
+
+    const SceneDrawList& drawList() const { return list_; }
+    // The last drawn frame's figures (zero after a frame without a camera).
+    const FrameStats& lastFrameStats() const { return stats_; }
+    std::size_t gpuMeshCount() const { return meshes_.size(); }
+    // Static draw items of the last frame (merged chunks), and single items.
+    std::size_t staticItemCount() const { return staticItems_; }
+    std::size_t dynamicItemCount() const { return items_.size() - staticItems_; }
+
+private:
+    struct GpuMesh {
+        std::weak_ptr<const MeshData> source;
+        std::unique_ptr<Mesh> mesh;
+    };
+    struct GpuCell {
+        std::uint64_t version = 0;
+        StaticScenery scenery;
+    };
+
+    bool ensureRenderer();
+    const Mesh* gpuMesh(const std::shared_ptr<const MeshData>& data);
+    void syncCells();
+    void pruneMeshes();
+
+    RenderSystemDef def_;
+    std::unique_ptr<Renderer> renderer_;
+    bool failed_ = false;
+    SceneDrawList list_;
+    std::unordered_map<const MeshData*, GpuMesh> meshes_;
+    std::map<SceneDrawList::CellKey, GpuCell> gpuCells_;
+    std::vector<DrawItem> items_;
+    std::size_t staticItems_ = 0;
+    std::uint64_t sceneId_ = ~std::uint64_t{0};
+    std::uint64_t frames_ = 0;
+    FrameStats stats_;
+};
+
+}  // namespace platform::render
