@@ -17,3 +17,6 @@ set(CURBSIDE_STORE_PAGE_URL "https://play.google.com/store/apps/details?id=" CAC
 
 set(CURBSIDE_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
 configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildSettings.h.in ${CURBSIDE_GENERATED_DIR}/BuildSettings.h @ONLY)
+
+# Where the game finds its content (vehicles.json, levels/) unless $CURBSIDE_CONTENT says.
+set(CURBSIDE_CONTENT_DIR "${CMAKE_SOURCE_DIR}/data" CACHE PATH "Folder of the game's content files")

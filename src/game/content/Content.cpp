@@ -1,0 +1,104 @@
+#include "game/content/Content.h"
+
+#include "game/content/ContentError.h"
+#include "game/content/LevelBuilder.h"
+#include "game/content/LevelFile.h"
+#include "game/content/PropMeshes.h"
+#include "game/content/VehicleBuilder.h"
+#include "game/content/VehicleFile.h"
+
+#include <fmt/format.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#ifndef CURBSIDE_CONTENT_DIR
+#define CURBSIDE_CONTENT_DIR "data"
+#endif
+
+namespace game::content {
+
+struct Content::Data {
+    std::vector<LevelDef> levels;
+    std::vector<VehicleDef> vehicles;
+    PropMeshes meshes;
+};
+
+namespace {
+
+std::string readFile(const std::filesystem::path& path, const std::string& name) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) throw ContentError(fmt::format("{}: cannot be read ({})", name, path.string()));
+    if (size > LevelFile::kMaxBytes)
+        throw ContentError(fmt::format("{}: larger than {} bytes", name, LevelFile::kMaxBytes));
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in && !in.eof()) throw ContentError(fmt::format("{}: cannot be read", name));
+    return text.str();
+}
+
+}  // namespace
+
+Content Content::load(const std::filesystem::path& folder) {
+    auto data = std::make_shared<Data>();
+    data->vehicles =
+        VehicleFile::parse(readFile(folder / "vehicles.json", "vehicles.json"), "vehicles.json");
+    for (int k = 1; k <= kLevelCount; ++k) {
+        const std::string name = fmt::format("level{:02}.json", k);
+        data->levels.push_back(LevelFile::parse(readFile(folder / "levels" / name, name), name));
+    }
+    return Content(std::move(data));
+}
+
+std::filesystem::path Content::defaultFolder() {
+    const char* env = std::getenv("CURBSIDE_CONTENT");
+    if (env && *env) return env;
+    return CURBSIDE_CONTENT_DIR;
+}
+
+const std::vector<LevelDef>& Content::levels() const {
+    return data_->levels;
+}
+
+const std::vector<VehicleDef>& Content::vehicles() const {
+    return data_->vehicles;
+}
+
+platform::Prefab Content::levelPrefab(int index) const {
+    if (index < 0 || index >= static_cast<int>(data_->levels.size()))
+        throw std::out_of_range(fmt::format("no level template {}", index));
+    std::shared_ptr<Data> data = data_;
+    const auto i = static_cast<std::size_t>(index);
+    return platform::Prefab{
+        data->levels[i].name, [data, i](platform::Scene& scene, platform::GameObject* parent) {
+            return LevelBuilder::build(scene, parent, data->levels[i], data->meshes);
+        }};
+}
+
+platform::Prefab Content::vehiclePrefab(int index) const {
+    if (index < 0 || index >= static_cast<int>(data_->vehicles.size()))
+        throw std::out_of_range(fmt::format("no vehicle template {}", index));
+    std::shared_ptr<Data> data = data_;
+    const auto i = static_cast<std::size_t>(index);
+    return platform::Prefab{
+        data->vehicles[i].name, [data, i](platform::Scene& scene, platform::GameObject* parent) {
+            return VehicleBuilder::build(scene, parent, data->vehicles[i], data->meshes);
+        }};
+}
+
+PlayTemplates Content::templates() const {
+    PlayTemplates t;
+    for (int i = 0; i < static_cast<int>(data_->levels.size()); ++i) {
+        t.levels.push_back(levelPrefab(i));
+        t.levelNames.push_back(data_->levels[static_cast<std::size_t>(i)].name);
+    }
+    for (int i = 0; i < static_cast<int>(data_->vehicles.size()); ++i)
+        t.vehicles.push_back(vehiclePrefab(i));
+    return t;
+}
+
+}  // namespace game::content

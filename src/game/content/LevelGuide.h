@@ -1,0 +1,52 @@
+// On a level's root: what a driver who knows the level knows. The reference route
+// from the start spot to the parking position, and how each moving hurdle moves, so
+// the autopilot can tell when a hurdle's path is clear. Positions are the level's
+// own (units, under the root); the root's transform brings them into the world.
+#pragma once
+
+#include "game/content/LevelDef.h"
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Animator.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <memory>
+#include <vector>
+
+namespace game::content {
+
+// A box in the world: centre, unit axes and half extents along them.
+struct WorldBox {
+    glm::vec3 center{0.0f};
+    glm::mat3 axes{1.0f};
+    glm::vec3 half{0.0f};
+};
+
+class LevelGuide : public platform::Component {
+public:
+    struct Hurdle {
+        std::shared_ptr<platform::GameObject> object;  // the moving part
+        platform::render::AnimationClip clip;
+        glm::vec3 boxCenter{0.0f};  // its collider, in the object's own frame
+        glm::vec3 boxSize{0.0f};
+        // Its local pose when the animator is at rest (the clip's offsets apply to it).
+        glm::vec3 restPosition{0.0f};
+        glm::quat restRotation = glm::identity<glm::quat>();
+    };
+
+    std::vector<RoutePoint> route;
+    std::vector<Hurdle> hurdles;
+
+    // Where the hurdle's collider will be `ahead` seconds from now, following its
+    // animator (standing still while the animator is off).
+    static WorldBox predict(const Hurdle& hurdle, float ahead);
+    // Where the route point lies in the world.
+    glm::vec3 worldPoint(const RoutePoint& point) const;
+};
+
+// Whether two boxes overlap (separating axis test).
+bool overlaps(const WorldBox& a, const WorldBox& b);
+
+}  // namespace game::content

@@ -1,0 +1,30 @@
+// --validate-levels: every level driven by the autopilot with every vehicle, each in
+// a fresh headless engine with the game's own GamePlay scene.
+#pragma once
+
+#include "game/content/Content.h"
+
+#include <iosfwd>
+
+namespace game::content {
+
+struct ValidationRun {
+    int level = 0;    // 1-based
+    int vehicle = 0;  // 0-based, garage order
+    bool completed = false;
+    bool failed = false;   // the level's failure flag went up (a hurdle, or barriers)
+    int collisions = 0;    // barrier contacts the referee counted
+    double seconds = 0.0;  // game time until the outcome flag (or the timeout)
+    int hurdleWaits = 0;   // physics steps the autopilot waited for a hurdle
+};
+
+// One run: "Level" and "Vehicle" set in a throwaway store, the GamePlay scene loaded,
+// the autopilot attached, frames until the HUD's isComplete or isFailed or the timeout.
+ValidationRun validateRun(const Content& content, int level, int vehicle,
+                          double timeoutSeconds = 150.0);
+
+// Every level with every vehicle; prints a table and a summary line to out. Returns 0
+// when every run completed without touching a barrier, 1 otherwise.
+int validateLevels(const Content& content, std::ostream& out);
+
+}  // namespace game::content
