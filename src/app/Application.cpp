@@ -2,7 +2,12 @@
 
 #include "app/StoreSync.h"
 #include "app/WindowSystem.h"
+#include "game/content/Autopilot.h"
+#include "game/content/Content.h"
+#include "game/content/ContentError.h"
+#include "game/content/LevelValidator.h"
 #include "game/play/DrivingActions.h"
+#include "game/play/PlayTemplates.h"
 #include "game/scenes/SceneRegistry.h"
 #include "game/state/Keys.h"
 #include "game/state/Scenes.h"
@@ -15,6 +20,8 @@
 #include "platform/core/Log.h"
 #include "platform/net/HttpClient.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
 #include "platform/services/AnalyticsSink.h"
 #include "platform/services/AppServices.h"
@@ -54,8 +61,9 @@ std::filesystem::path resolve(const std::filesystem::path& dir, const std::strin
 // the engine (they must outlive its shutdown), the window before its system.
 class Game {
 public:
-    explicit Game(const Options& options)
+    Game(const Options& options, game::PlayTemplates templates)
         : options_(options),
+          templates_(std::move(templates)),
           services_(services::ServicesConfig{.dataDir = options.dataDir,
                                              .platform = options.platform,
                                              .offline = options.offline,
@@ -84,6 +92,7 @@ public:
         s.provide(clips_);
         s.provide(ui_.toasts());
         s.provide(physics_);
+        s.provide(templates_);
         ads_.provideTo(s);
     }
 
@@ -100,7 +109,10 @@ public:
         if (!options_.headless) {
             try {
                 window_ = std::make_unique<render::Window>(render::WindowDef{});
+                renderSystem_ = std::make_unique<render::RenderSystem>();
                 windowSystem_ = std::make_unique<WindowSystem>(*window_, ui_);
+                windowSystem_->setWorldDrawer(
+                    [rs = renderSystem_.get()](Engine& e, glm::ivec2 size) { rs->draw(e, size); });
             } catch (const std::exception& e) {
                 std::fprintf(stderr, "curbside: cannot open the game window: %s\n", e.what());
                 return 1;
@@ -145,7 +157,14 @@ private:
         script_->addAction("screenshot",
                            [this](Engine&, automation::ActionRun& run) { return screenshot(run); });
         ads::registerAdsActions(*script_, ads_);
-        game::registerDrivingActions(*script_);
+        game::registerDrivingActions(*script_, [](GameObject& vehicle) {
+            return game::content::Autopilot::attach(vehicle);
+        });
+        // The quality level, for screenshots and checks of the three levels.
+        script_->addAction("quality", [](Engine&, automation::ActionRun& run) {
+            render::QualitySettings::setLevel(run.value("quality").get<int>());
+            return automation::Progress::Done;
+        });
         std::string error;
         if (!script_->load(options_.script, error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
@@ -171,6 +190,7 @@ private:
     }
 
     const Options& options_;
+    game::PlayTemplates templates_;
     services::AppServices services_;
     store::PreferenceStore prefs_;
     net::HttpClient http_;
@@ -186,14 +206,26 @@ private:
     ServicePump pump_;
     std::unique_ptr<automation::ScriptRunner> script_;
     std::unique_ptr<render::Window> window_;
-    std::unique_ptr<WindowSystem> windowSystem_;  // goes before the window it draws in
+    std::unique_ptr<render::RenderSystem> renderSystem_;  // needs the window's GL context
+    std::unique_ptr<WindowSystem> windowSystem_;          // goes first: it holds the drawer
 };
 
 }  // namespace
 
 int run(const Options& options) {
     log::configure(options.logFile, false);
-    Game game(options);
+    // The content is checked before anything else happens: a bad file stops the
+    // game here, with nothing written to the store.
+    std::optional<game::content::Content> content;
+    try {
+        content = game::content::Content::load(game::content::Content::defaultFolder());
+    } catch (const game::content::ContentError& e) {
+        std::fprintf(stderr, "curbside: the game's content is damaged: %s\n", e.what());
+        return 1;
+    }
+    // Every level with every vehicle, each in an engine of its own.
+    if (options.validateLevels) return game::content::validateLevels(*content, std::cout);
+    Game game(options, content->templates());
     if (auto failed = game.prepare()) return *failed;
     return game.run();
 }

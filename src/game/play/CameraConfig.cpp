@@ -5,6 +5,7 @@
 #include "game/state/Keys.h"
 #include "game/state/Prefs.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Animator.h"
 #include "platform/vehicle/PlayerCamera.h"
@@ -84,11 +85,14 @@ void CameraConfig::onTriggerStay(const Contact& contact) {
     if (!contact.other.hasTag("Finish_Point") || !UIManager::instance) return;
     UIManager& hud = *UIManager::instance;
     if (hud.isFail) return;
+    if (hud.parkiFill && hud.parkiFill->fillAmount() == 0.0f)
+        log::info("Referee: in the parking spot at {:.2f} s", time().time);
     if (hud.parkingImg) hud.parkingImg->setActive(true);
     if (!hud.parkiFill) return;
     hud.parkiFill->setFillAmount(hud.parkiFill->fillAmount() + kParkingFillRate * time().deltaTime);
     if (hud.parkiFill->fillAmount() < 1.0f) return;
     hud.isComp = true;
+    log::info("Referee: parked at {:.2f} s", time().time);
     if (contact.otherCollider) contact.otherCollider->setEnabled(false);
     if (hud.parkingImg) hud.parkingImg->setActive(false);
     hud.parkiFill->setFillAmount(0.0f);
@@ -117,6 +121,8 @@ void CameraConfig::onCollisionEnter(const Contact& contact) {
             if (hud.warning) hud.warning->gameObject().setActive(true);
             if (!hud.isWait) {
                 ++hud.downCollision;
+                log::info("Referee: barrier contact {} at {:.2f} s", hud.downCollision,
+                          time().time);
                 hud.isCollision = false;
                 hud.isWait = true;
             }
@@ -140,6 +146,7 @@ void CameraConfig::onCollisionEnter(const Contact& contact) {
             engine().setTimeScale(0.0f);
             return;
         }
+        log::info("Referee: hurdle contact at {:.2f} s", time().time);
         freeze();
         if (auto* animator = other.get<render::Animator>()) animator->setEnabled(false);
         if (hud.missionFail) hud.missionFail->setActive(true);
@@ -158,6 +165,7 @@ void CameraConfig::UnParent() {
 
 void CameraConfig::OnComplete() {
     cancelInvoke("OnComplete");
+    log::info("Referee: isComplete at {:.2f} s", time().time);
     if (UIManager::instance) UIManager::instance->isComplete = true;
 }
 
@@ -170,6 +178,7 @@ void CameraConfig::OnFailed() {
 
 void CameraConfig::EndGame() {
     cancelInvoke("EndGame");
+    log::info("Referee: isFailed at {:.2f} s", time().time);
     if (UIManager::instance) UIManager::instance->isFailed = true;
 }
 

@@ -36,6 +36,8 @@ float field(const nlohmann::json& o, const char* key, float lo, float hi) {
 void registerDrivingActions(automation::ScriptRunner& runner,
                             std::function<bool(GameObject& vehicle)> attachAutopilot) {
     runner.addAction("drive", [](Engine& engine, ActionRun& run) {
+        // A level that ends while driving takes its vehicle along: the drive is over.
+        if (!run.first && !vehicle::VehicleController::activePlayer.alive()) return Progress::Done;
         auto* car = playerVehicle(engine, run);
         if (!car) return Progress::Failed;
         const auto& d = run.value("drive");
