@@ -27,6 +27,7 @@ constexpr float kStopDecel = 0.8f;      // m/s², easing down to rest
 constexpr float kHoldGap = 2.0f;        // metres between the hold line and a hurdle's reach
 constexpr float kEndTolerance = 0.06f;  // metres from a leg's end that count as there
 constexpr float kKmh = 3.6f;
+constexpr double kHurdleRecheck = 0.1;  // seconds a look ahead at a hurdle holds
 
 glm::vec2 flat(const glm::vec3& v) {
     return {v.x, v.z};
@@ -217,11 +218,12 @@ float Autopilot::closest(const Leg& leg, const std::vector<glm::vec2>& line, glm
     // Search a window around the last progress, so a path that loops back never jumps.
     const float lo = around - 1.0f, hi = around + 4.0f;
     float best = around, bestDistance = std::numeric_limits<float>::max();
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (leg.arc[i] < lo) continue;
+    const auto first = std::lower_bound(leg.arc.begin(), leg.arc.end(), lo);
+    for (auto i = static_cast<std::size_t>(first - leg.arc.begin()); i < line.size(); ++i) {
         if (leg.arc[i] > hi) break;
-        const float d = glm::distance(line[i], p);
-        if (d < bestDistance) bestDistance = d, best = leg.arc[i];
+        const glm::vec2 d = line[i] - p;
+        const float squared = glm::dot(d, d);
+        if (squared < bestDistance) bestDistance = squared, best = leg.arc[i];
     }
     return std::max(best, 0.0f);
 }
@@ -252,9 +254,9 @@ float Autopilot::axleCurvature(const Leg& leg, float s) {
     return std::atan2(glm::dot(b, leftOf(a)), glm::dot(b, a)) / 0.8f;
 }
 
-float Autopilot::hurdleLimit(const Leg& leg, float s, float speed, float cruise) {
+float Autopilot::hurdleLimit(Leg& leg, float s, float speed, float cruise) {
     const float open = 1000.0f;
-    for (const Conflict& c : leg.conflicts) {
+    for (Conflict& c : leg.conflicts) {
         if (s > c.s1) continue;              // passed
         if (s >= c.s0 - 0.05f) return open;  // inside its reach: going on is the way out
         const float toHold = c.s0 - kHoldGap - s;
@@ -263,6 +265,13 @@ float Autopilot::hurdleLimit(const Leg& leg, float s, float speed, float cruise)
         const LevelGuide::Hurdle& hurdle = guide_->hurdles[c.hurdle];
         const float v0 = std::max(speed, 0.0f) / kKmh;
         const float v1 = std::max(cruise / kKmh, 2.0f);
+        const double now = time().time;
+        if (now < c.recheckAt) {
+            if (!c.blocked) return open;
+            ++hurdleWaits_;
+            return toHold > 0.0f ? std::sqrt(2.0f * kStopDecel * toHold) * kKmh : 0.0f;
+        }
+        c.recheckAt = now + kHurdleRecheck;
         bool blocked = false;
         for (float t = 0.0f; t < 30.0f && !blocked; t += 0.1f) {
             const float tUp = std::max(v1 - v0, 0.0f) / kAccel;
@@ -279,6 +288,7 @@ float Autopilot::hurdleLimit(const Leg& leg, float s, float speed, float cruise)
                 }
             }
         }
+        c.blocked = blocked;
         if (!blocked) return open;
         ++hurdleWaits_;
         return toHold > 0.0f ? std::sqrt(2.0f * kStopDecel * toHold) * kKmh : 0.0f;

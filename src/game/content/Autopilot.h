@@ -50,6 +50,10 @@ private:
     struct Conflict {
         std::size_t hurdle;
         float s0, s1;  // path length over which the car's box meets the hurdle's reach
+        // The last look ahead at the hurdle, kept for a few steps: it moves slowly
+        // compared with how often the question is asked.
+        double recheckAt = -1.0;
+        bool blocked = false;
     };
     struct Leg {
         bool reverse = false;
@@ -75,7 +79,7 @@ private:
     static float axleCurvature(const Leg& leg, float s);
     WorldBox carBox(const Leg& leg, float s, float grow) const;
     // Speed (km/h) allowed by the hurdles ahead; large when none is in the way.
-    float hurdleLimit(const Leg& leg, float s, float speed, float cruise);
+    float hurdleLimit(Leg& leg, float s, float speed, float cruise);
     void shift(int gear);
     void drive(float throttle, float brake, float steer);
     bool carried() const;

@@ -121,10 +121,11 @@ std::shared_ptr<GameObject> hurdle(Scene& s, GameObject* parent, const LevelObje
     arm->add<physics::Rigidbody>(physics::RigidbodyDef{.type = physics::BodyType::Kinematic});
     arm->add<BoxCollider>(BoxColliderDef{.center = boxCenter, .size = boxSize});
     const render::AnimationClip clip = LevelBuilder::hurdleClip(h);
-    arm->add<render::Animator>(
+    auto animator = arm->add<render::Animator>(
         render::AnimatorDef{.clip = clip, .phase = h.phase, .physicsTimed = true});
     draw(*arm, meshes.hurdleArm(h.motion, L), false, true);
     guide.hurdles.push_back(LevelGuide::Hurdle{.object = arm,
+                                               .animator = animator,
                                                .clip = clip,
                                                .boxCenter = boxCenter,
                                                .boxSize = boxSize,

@@ -14,7 +14,7 @@ WorldBox LevelGuide::predict(const Hurdle& hurdle, float ahead) {
     WorldBox box;
     if (!hurdle.object || !hurdle.object->alive()) return box;
     const Transform& t = hurdle.object->transform();
-    const auto* animator = hurdle.object->get<render::Animator>();
+    const render::Animator* animator = hurdle.animator.get();
     glm::mat4 local = t.localMatrix();
     if (animator && animator->enabled()) {
         const render::TransformKey k = hurdle.clip.sample(animator->clipTime() + ahead);
