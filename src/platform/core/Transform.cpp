@@ -48,6 +48,15 @@ const glm::mat4& Transform::localToWorld() const {
     return localToWorld_;
 }
 
+const glm::mat4& Transform::worldToLocal() const {
+    const glm::mat4& world = localToWorld();
+    if (inverseDirty_) {
+        worldToLocal_ = glm::inverse(world);
+        inverseDirty_ = false;
+    }
+    return worldToLocal_;
+}
+
 glm::vec3 Transform::position() const {
     return glm::vec3(localToWorld()[3]);
 }
@@ -167,6 +176,7 @@ void Transform::detachChild(Transform* child) {
 void Transform::markChanged() {
     // No early exit on already-dirty children: the stamp must rise on every change.
     dirty_ = true;
+    inverseDirty_ = true;
     changeStamp_ = ++stampCounter;
     for (Transform* c : children_)
         c->markChanged();

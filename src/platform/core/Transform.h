@@ -40,7 +40,7 @@ public:
     void setPositionAndRotation(const glm::vec3& world, const glm::quat& rotation);
 
     const glm::mat4& localToWorld() const;
-    glm::mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
+    const glm::mat4& worldToLocal() const;
     glm::mat4 localMatrix() const;
 
     glm::vec3 forward() const;  // +Z
@@ -86,7 +86,9 @@ private:
     glm::vec3 localScale_{1.0f};
 
     mutable glm::mat4 localToWorld_{1.0f};
+    mutable glm::mat4 worldToLocal_{1.0f};
     mutable bool dirty_ = true;
+    mutable bool inverseDirty_ = true;
     std::uint64_t changeStamp_ = 0;
 };
 

@@ -255,17 +255,23 @@ void VehicleController::placeWheels() {
     const glm::quat toCar = glm::inverse(car.rotation);
     // Relative to the car and then to the root's pose now: a parent may have carried the
     // root since the last step.
-    const Transform& root = transform();
-    const glm::vec3 rootPosition = root.position();
-    const glm::quat rootRotation = root.rotation();
+    Transform& root = transform();
+    const glm::vec3 rootScale = root.lossyScale();
     for (std::size_t i = 0; i < wheels_.size() && i < car_->wheelCount(); ++i) {
         const Wheel& wheel = wheels_[i];
         if (!wheel.object || !wheel.object->alive()) continue;
         const WheelPose pose = car_->wheelPose(i);
         const glm::vec3 local = toCar * (pose.position - car.position);
         const glm::quat turn = toCar * pose.rotation;
-        wheel.object->transform().setPositionAndRotation(rootPosition + rootRotation * local,
-                                                         rootRotation * turn * wheel.rest);
+        Transform& t = wheel.object->transform();
+        if (t.parent() == &root) {
+            // A wheel right under the root takes its pose in the root's frame as it is.
+            t.setLocalPosition(local / rootScale);
+            t.setLocalRotation(turn * wheel.rest);
+        } else {
+            t.setPositionAndRotation(root.position() + root.rotation() * local,
+                                     root.rotation() * turn * wheel.rest);
+        }
     }
 }
 
