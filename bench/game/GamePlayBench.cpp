@@ -112,9 +112,15 @@ void DrawnFrameHighQuality(benchmark::State& state) {
     }
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    const auto& stats = renderer.lastFrameStats();
+    state.counters["draws"] = stats.drawCalls;
+    state.counters["shadowDraws"] = stats.shadowDrawCalls;
+    state.counters["triangles"] = static_cast<double>(stats.triangles);
 }
 BENCHMARK(DrawnFrameHighQuality)
+    ->Arg(1)
     ->Arg(12)
+    ->Arg(30)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(3.0);
