@@ -45,9 +45,13 @@ void FollowCamera::onLateUpdate() {
     const float wantedAngle = t.heading();
     const float wantedHeight = t.position().y + height;
     Transform& self = transform();
-    const float angle = lerpAngle(self.heading(), wantedAngle, rotationDamping * dt);
-    const float y = self.position().y +
-                    (wantedHeight - self.position().y) * std::clamp(heightDamping * dt, 0.0f, 1.0f);
+    // The first frame starts behind the target instead of swinging in from where the
+    // layout left the camera.
+    const float angleWeight = settled_ ? rotationDamping * dt : 1.0f;
+    const float heightWeight = settled_ ? std::clamp(heightDamping * dt, 0.0f, 1.0f) : 1.0f;
+    settled_ = true;
+    const float angle = lerpAngle(self.heading(), wantedAngle, angleWeight);
+    const float y = self.position().y + (wantedHeight - self.position().y) * heightWeight;
     const glm::quat heading = glm::angleAxis(glm::radians(angle), glm::vec3(0, 1, 0));
     glm::vec3 position = t.position() - heading * glm::vec3(0, 0, 1) * distance;
     position.y = y;

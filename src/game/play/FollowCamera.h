@@ -24,6 +24,9 @@ public:
 
     void onStart() override;
     void onLateUpdate() override;
+
+private:
+    bool settled_ = false;
 };
 
 }  // namespace game
