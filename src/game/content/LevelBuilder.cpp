@@ -44,9 +44,11 @@ std::shared_ptr<GameObject> place(Scene& s, const std::string& name, GameObject*
     return o;
 }
 
-void draw(GameObject& o, MeshPtr mesh, bool isStatic, bool solid, bool shadow = true) {
+void draw(GameObject& o, MeshPtr mesh, bool isStatic, bool solid, bool shadow = true,
+          int minQuality = 0) {
     o.add<MeshRenderer>(MeshRendererDef{.mesh = std::move(mesh),
                                         .material = solid ? kNormalLook : render::Material{},
+                                        .minQuality = minQuality,
                                         .castsShadow = shadow,
                                         .isStatic = isStatic});
 }
@@ -168,8 +170,9 @@ void decoration(Scene& s, GameObject* scenery, const LevelObject& o, PropMeshes&
             break;
         }
         case PropType::Bush:
+            // Pure decoration, nothing to bump into: the low quality level leaves it out.
             draw(*place(s, "bush", scenery, o.position, o.heading), meshes.bush(o.scale), true,
-                 false);
+                 false, true, 1);
             break;
         case PropType::Lamp: {
             auto l = place(s, "lamp", scenery, o.position, o.heading);
