@@ -23,4 +23,11 @@ void AdSlot::clear() {
     state_ = State::Empty;
 }
 
+void AdSlot::refill(bool fill, double now) {
+    if (!fill)
+        clear();
+    else if (wanted())
+        request(now);
+}
+
 }  // namespace platform::ads

@@ -24,6 +24,9 @@ public:
     void take();
     // Drops a ready or loading ad without an answer.
     void clear();
+    // The network's fill changed: without fill what the slot had is dropped; with
+    // fill back, a slot that was asked for loads again.
+    void refill(bool fill, double now);
 
 private:
     State state_ = State::Empty;

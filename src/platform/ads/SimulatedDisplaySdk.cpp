@@ -9,7 +9,18 @@ namespace platform::ads {
 
 namespace {
 constexpr const char* kNoFill = "No fill";
+
+// Answers an ad's due load through its own events.
+template <class Ad>
+void answerLoad(Ad& ad, AdSlot& slot, double now, bool fill) {
+    if (auto loaded = slot.settle(now, fill)) {
+        if (*loaded)
+            ad.loaded.emit();
+        else
+            ad.failedToLoad.emit(kNoFill);
+    }
 }
+}  // namespace
 
 class SimulatedInterstitial : public InterstitialAd,
                               public std::enable_shared_from_this<SimulatedInterstitial> {
@@ -44,20 +55,8 @@ public:
         });
     }
 
-    void tick(double now) {
-        if (auto loaded = slot_.settle(now, hub_.fill(Network::Display))) {
-            if (*loaded)
-                this->loaded.emit();
-            else
-                failedToLoad.emit(kNoFill);
-        }
-    }
-    void fillChanged(bool fill) {
-        if (!fill)
-            slot_.clear();
-        else if (slot_.wanted())
-            slot_.request(hub_.now());
-    }
+    void tick(double now) { answerLoad(*this, slot_, now, hub_.fill(Network::Display)); }
+    void fillChanged(bool fill) { slot_.refill(fill, hub_.now()); }
 
 private:
     SimulatedAds& hub_;
@@ -98,20 +97,8 @@ public:
         });
     }
 
-    void tick(double now) {
-        if (auto loaded = slot_.settle(now, hub_.fill(Network::Display))) {
-            if (*loaded)
-                this->loaded.emit();
-            else
-                failedToLoad.emit(kNoFill);
-        }
-    }
-    void fillChanged(bool fill) {
-        if (!fill)
-            slot_.clear();
-        else if (slot_.wanted())
-            slot_.request(hub_.now());
-    }
+    void tick(double now) { answerLoad(*this, slot_, now, hub_.fill(Network::Display)); }
+    void fillChanged(bool fill) { slot_.refill(fill, hub_.now()); }
 
 private:
     SimulatedAds& hub_;
