@@ -18,6 +18,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/SceneLighting.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/KeyShortcut.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/vehicle/DashboardControl.h"
 #include "platform/vehicle/MobileControls.h"
@@ -242,7 +243,7 @@ void gamePlay(Scene& scene) {
                 {.anchor = {1, 0}, .pivot = {1, 0}, .position = {-28, 22}, .size = {84, 84}},
                 kit::ButtonStyle{.icon = Icon::Pause, .color = palette::orange, .round = true},
                 *hud, "OnPause");
-    (void)camButton;
+    camButton->gameObject().add<KeyShortcut>(Key::C, GamepadButton::RightShoulder);
 
     // The level controller: after the record, before anything that starts on the vehicle.
     auto managerObject = scene.create("gameManager");

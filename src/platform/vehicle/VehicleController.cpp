@@ -210,9 +210,11 @@ void VehicleController::gearKey(int gear) {
 void VehicleController::onUpdate() {
     if (!activePlayer.is(this)) return;
     const Input& in = input();
-    if (in.keyPressed(Key::Num1)) gearKey(int(Gear::Park));
-    if (in.keyPressed(Key::Num2)) gearKey(int(Gear::Drive));
-    if (in.keyPressed(Key::Num3)) gearKey(int(Gear::Reverse));
+    // Keys 1/2/3, or the gamepad's Y/A/X: park, drive, reverse.
+    if (in.keyPressed(Key::Num1) || in.gamepadPressed(GamepadButton::Y)) gearKey(int(Gear::Park));
+    if (in.keyPressed(Key::Num2) || in.gamepadPressed(GamepadButton::A)) gearKey(int(Gear::Drive));
+    if (in.keyPressed(Key::Num3) || in.gamepadPressed(GamepadButton::X))
+        gearKey(int(Gear::Reverse));
 }
 
 void VehicleController::onPhysicsStep() {

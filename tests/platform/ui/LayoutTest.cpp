@@ -3,6 +3,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/KeyShortcut.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
 
@@ -120,4 +121,21 @@ TEST_F(UiWorld, NonInteractableButtonsAndGroupsTakeNoClicks) {
     EXPECT_FALSE(UiSystem::interactableInHierarchy(b->gameObject()));
     tap({640, 360});
     EXPECT_EQ(clicks->count, 0);
+}
+
+TEST_F(UiWorld, AKeyShortcutClicksItsButtonOnlyWhileItTakesInput) {
+    auto b = button("camera", nullptr, {.size = {80, 80}});
+    b->gameObject().add<KeyShortcut>(Key::C, GamepadButton::RightShoulder);
+    engine.frame(0);
+    engine.input().setKey(Key::C, true);
+    engine.frame(0);
+    engine.input().setKey(Key::C, false);
+    engine.input().setGamepadButton(GamepadButton::RightShoulder, true);
+    engine.frame(0);
+    engine.input().setGamepadButton(GamepadButton::RightShoulder, false);
+    EXPECT_EQ(clicks->count, 2);
+    b->setInteractable(false);
+    engine.input().setKey(Key::C, true);
+    engine.frame(0);
+    EXPECT_EQ(clicks->count, 2);
 }
