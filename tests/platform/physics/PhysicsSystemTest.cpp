@@ -6,6 +6,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsSim.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -52,32 +53,10 @@ private:
     }
 };
 
-// Turns its object about the vertical at a steady rate, like the game's props.
-class Spinner : public Component {
-public:
-    float degreesPerSecond = 45.0f;
-    void onUpdate() override {
-        transform().rotateSelf({0, 1, 0}, degreesPerSecond * time().deltaTime);
-    }
-};
+using test::Spinner;
 
-struct Sim {
-    PhysicsSystem physics;  // outlives the engine, as in the app
-    Engine engine{EngineConfig{.headless = true}};
-
-    explicit Sim(const WorldDef& def = {}) : physics(def) {
-        engine.addSystem(physics);
-        engine.services().provide(physics);
-    }
-    void scene(std::function<void(Scene&)> layout) {
-        engine.scenes().add(SceneDef{"S", std::move(layout), {}});
-        engine.start("S");
-    }
-    Scene& s() { return engine.scene(); }
-    void seconds(float duration) {
-        for (int i = 0, n = int(std::lround(duration * 60.0f)); i < n; ++i)
-            engine.frame(0.0f);
-    }
+struct Sim : test::PhysicsSim {
+    using PhysicsSim::PhysicsSim;
     std::shared_ptr<GameObject> ground(GameObject* parent = nullptr) {
         auto g = s().create("ground", parent);
         g->add<BoxCollider>(BoxColliderDef{.center = {0, -0.5f, 0}, .size = {100, 1, 100}});

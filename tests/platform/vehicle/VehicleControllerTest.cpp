@@ -7,6 +7,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsSim.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
@@ -165,29 +166,12 @@ TEST(DriverInput, SourcesCombineAndTiltOnlyInTiltMode) {
 
 // --- The components on an engine.
 
-struct Sim {
-    physics::PhysicsSystem physics;
-    ui::UiSystem ui{false};
-    Engine engine{EngineConfig{.headless = true}};
-
+struct Sim : test::PhysicsSim {
     Sim() {
         VehicleController::resetSettings();
         VehicleController::gearKeyHandler = nullptr;
-        engine.addSystem(physics);
-        engine.addSystem(ui);
-        engine.services().provide(physics);
     }
     ~Sim() { VehicleController::gearKeyHandler = nullptr; }
-
-    void scene(std::function<void(Scene&)> layout) {
-        engine.scenes().add(SceneDef{"S", std::move(layout), {}});
-        engine.start("S");
-    }
-    Scene& s() { return engine.scene(); }
-    void seconds(float duration) {
-        for (int i = 0, n = int(std::lround(duration * 60.0f)); i < n; ++i)
-            engine.frame(0.0f);
-    }
     void ground() {
         s().create("ground")->add<BoxCollider>(
             BoxColliderDef{.center = {0, -0.5f, 0}, .size = {400, 1, 400}});
@@ -224,13 +208,7 @@ private:
     }
 };
 
-class Spinner : public Component {
-public:
-    float degreesPerSecond = 45.0f;
-    void onUpdate() override {
-        transform().rotateSelf({0, 1, 0}, degreesPerSecond * time().deltaTime);
-    }
-};
+using test::Spinner;
 
 TEST(VehicleController, BuildsItsCarRigidbodyAndWheelsAndRegistersThePlayer) {
     Sim sim;
