@@ -314,6 +314,7 @@ void gamePlay(Scene& scene) {
     pauseRoot->setActive(false);
 
     hud->loading = kit::loadingScreen(scene, canvas.get(), false).root;
+    kit::clickSounds(scene, *manager->Sound);
 }
 
 }  // namespace game::layouts

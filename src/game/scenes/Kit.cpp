@@ -78,6 +78,11 @@ std::shared_ptr<Button> button(Scene& scene, std::string name, GameObject* paren
     return b;
 }
 
+void clickSounds(Scene& scene, Component& clickSource) {
+    for (Button* b : scene.componentsOf<Button>(true))
+        if (!b->onClick.boundTo("Play")) b->onClick.bind(clickSource, "Play");
+}
+
 ObjectPtr backdrop(Scene& scene, GameObject* parent, Color top, Color bottom) {
     auto bg = panel(scene, "backdrop", parent, {.stretch = true},
                     ImageDef{.color = top, .shape = Shape::Rect, .gradientBottom = bottom});

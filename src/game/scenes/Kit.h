@@ -46,6 +46,9 @@ std::shared_ptr<ui::Button> button(platform::Scene& scene, std::string name,
                                    const ButtonStyle& style, platform::Component& target,
                                    std::string operation, std::optional<int> argument = {});
 
+// Every button of the scene clicks through this source (call it last in a layout).
+void clickSounds(platform::Scene& scene, platform::Component& clickSource);
+
 // A full-screen backdrop: a vertical gradient with soft stripes of road.
 ObjectPtr backdrop(platform::Scene& scene, platform::GameObject* parent, ui::Color top,
                    ui::Color bottom);

@@ -7,6 +7,7 @@
 #include "game/scenes/Placeholder.h"
 #include "game/state/Keys.h"
 #include "game/state/Scenes.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 
 namespace game::layouts {
@@ -45,6 +46,10 @@ Screen screen(Scene& scene, const std::string& title, const std::string& note, C
 
 void finish(Scene& scene, Screen& s) {
     s.controller->loading = kit::loadingScreen(scene, s.canvas.get(), false).root;
+    auto sound = scene.create("sound");
+    sound->add<audio::AudioSource>(audio::AudioSourceDef{
+        .sound = audio::Sound::Music, .loop = true, .playOnActivate = true, .volume = 0.5f});
+    kit::clickSounds(scene, *sound->add<audio::AudioSource>(audio::AudioSourceDef{.volume = 0.5f}));
 }
 
 kit::ButtonStyle big(std::string label, Icon icon, Color color) {

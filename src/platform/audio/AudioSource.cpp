@@ -8,7 +8,11 @@
 
 namespace platform::audio {
 
-AudioSource::AudioSource(AudioSourceDef def) : def_(def), volume_(std::clamp(def.volume, 0.0f, 1.0f)) {}
+AudioSource::AudioSource(AudioSourceDef def)
+    : def_(def), volume_(std::clamp(def.volume, 0.0f, 1.0f)) {
+    // So that a button can sound its click through a binding.
+    operation("Play", [this] { play(); });
+}
 
 void AudioSource::setVolume(float volume) {
     volume_ = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
@@ -46,7 +50,9 @@ void AudioSource::onDeactivate() {
     if (def_.playOnActivate) stop();
 }
 
-void AudioSource::onDestroy() { stop(); }
+void AudioSource::onDestroy() {
+    stop();
+}
 
 void AudioSource::onApplicationPause(bool paused) {
     if (hasSource_ && def_.loop) source_.setPaused(paused);
