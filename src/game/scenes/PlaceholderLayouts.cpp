@@ -6,6 +6,7 @@
 #include "game/scenes/Layouts.h"
 #include "game/scenes/Placeholder.h"
 #include "game/state/Keys.h"
+#include "game/state/Prefs.h"
 #include "game/state/Scenes.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
@@ -117,9 +118,25 @@ void levelSelection(Scene& scene) {
 }
 
 void gameOver(Scene& scene) {
-    auto s = screen(scene, "RESULT", "Well driven", rgb(0xffb347), rgb(0xe0672a),
+    // The stored outcome of the last level, as the level left it.
+    const std::string outcome = prefs().getText(keys::GameOver, "");
+    const bool parked = outcome == "LevelComplete";
+    const std::string note =
+        parked ? "Parked! Earned " + std::to_string(prefs().getInt(keys::Earning, 0)) + " xp"
+        : outcome == "Crash" ? "Crashed. Try that bay again"
+                             : "Level over";
+    auto s = screen(scene, parked ? "LEVEL COMPLETE" : "RESULT", note,
+                    parked ? rgb(0x49d17d) : rgb(0xffb347), parked ? rgb(0x1e8a4c) : rgb(0xe0672a),
                     {scenes::LevelSelection, scenes::MainMenu}, scenes::LevelSelection);
     s.controller->placements = {"GameOver_NextAds", "GameOver_HomeAds"};
+    kit::panel(scene, "outcome", s.canvas.get(),
+               {.anchor = {0.5f, 0.5f}, .position = {0, 0}, .size = {200, 200}},
+               ImageDef{.color = withAlpha(palette::white, 0.18f),
+                        .shape = Shape::Circle,
+                        .icon = parked ? Icon::Trophy : Icon::Restart,
+                        .iconColor = palette::white,
+                        .iconSize = 0.56f,
+                        .raycastTarget = false});
     kit::button(
         scene, "nextButton", s.canvas.get(),
         {.anchor = {0.5f, 1.0f}, .pivot = {0.5f, 1.0f}, .position = {180, -90}, .size = {320, 96}},
