@@ -1,6 +1,7 @@
 #include "game/state/Keys.h"
 
 #include <array>
+#include <charconv>
 
 namespace game::keys {
 namespace {
@@ -28,6 +29,8 @@ constexpr KeyDef kTable[] = {
     {Level, Kind::Int, "number of the chosen level, 1-based"},
     {GameOver, Kind::Text, "outcome of the last level: LevelComplete or Crash"},
     {Earning, Kind::Int, "coins earned by the last level"},
+    {ParkOffset, Kind::Float, "last completed level: car centre to bay centre, cm"},
+    {ParkAngle, Kind::Float, "last completed level: car to bay axis, degrees"},
     {Expert, Kind::Int, "expertise 0, 1 or 2: collision allowance 3, 2, 1"},
     {Controls, Kind::Int, "control mode: 0 arrows, 1 steering wheel, 2 tilt"},
     {Graphics, Kind::Int, "graphics quality level 0, 1 or 2"},
@@ -57,6 +60,39 @@ std::string_view vehicleOwned(int index) {
     return kOwned[static_cast<std::size_t>(index)];
 }
 
+namespace {
+constexpr std::string_view kBestOffset = "BestOffset";
+constexpr std::string_view kBestAngle = "BestAngle";
+
+std::string bestKey(std::string_view prefix, int level, int vehicle) {
+    if (level < 1 || level > kLevelCount || vehicle < 0 || vehicle >= kVehicleCount) return {};
+    return std::string(prefix) + std::to_string(level) + "_" + std::to_string(vehicle);
+}
+
+// Whether key is prefix followed by a valid "<level>_<vehicle>" in plain decimal.
+bool isBestKey(std::string_view key, std::string_view prefix) {
+    if (!key.starts_with(prefix)) return false;
+    const std::string_view rest = key.substr(prefix.size());
+    const auto sep = rest.find('_');
+    if (sep == std::string_view::npos) return false;
+    int level = 0, vehicle = 0;
+    const auto parse = [](std::string_view digits, int& out) {
+        const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), out);
+        return ec == std::errc() && end == digits.data() + digits.size();
+    };
+    if (!parse(rest.substr(0, sep), level) || !parse(rest.substr(sep + 1), vehicle)) return false;
+    return key == bestKey(prefix, level, vehicle);  // no sign, no leading zeros
+}
+}  // namespace
+
+std::string bestOffset(int level, int vehicle) {
+    return bestKey(kBestOffset, level, vehicle);
+}
+
+std::string bestAngle(int level, int vehicle) {
+    return bestKey(kBestAngle, level, vehicle);
+}
+
 std::span<const KeyDef> table() {
     return kTable;
 }
@@ -64,6 +100,7 @@ std::span<const KeyDef> table() {
 std::optional<Kind> kindOf(std::string_view key) {
     for (const KeyDef& k : kTable)
         if (k.name == key) return k.kind;
+    if (isBestKey(key, kBestOffset) || isBestKey(key, kBestAngle)) return Kind::Float;
     return std::nullopt;
 }
 

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace game::keys {
@@ -24,6 +25,13 @@ inline constexpr std::string_view Vehicle = "Vehicle";
 inline constexpr std::string_view Level = "Level";
 inline constexpr std::string_view GameOver = "GameOver";
 inline constexpr std::string_view Earning = "Earning";
+// How well the last completed level was parked, measured when it completed: the
+// distance of the car's centre from the bay's centre (cm) and the angle between
+// the car and the bay's axis (degrees, 0 to 90).
+inline constexpr std::string_view ParkOffset = "ParkOffset";
+inline constexpr std::string_view ParkAngle = "ParkAngle";
+// "BestOffset<level>_<vehicle>" and "BestAngle<level>_<vehicle>" (level 1..30,
+// vehicle 0..8): the best of those figures so far (see bestOffset, bestAngle).
 
 // Settings.
 inline constexpr std::string_view Expert = "Expert";
@@ -56,6 +64,10 @@ inline constexpr int kLevelCount = 30;
 
 // "Vehicle1" for index 0 … "Vehicle9" for index 8; empty outside 0..8.
 std::string_view vehicleOwned(int index);
+
+// The best-parking keys of a level (1..30) and vehicle (0..8); empty outside.
+std::string bestOffset(int level, int vehicle);
+std::string bestAngle(int level, int vehicle);
 
 // The whole table, in the order above (the nine ownership keys after
 // CompleteImage).
