@@ -10,8 +10,13 @@ set(CURBSIDE_MEDIATION_APP_KEY "sim-mediation-key" CACHE STRING "Mediation SDK a
 # The default key only opens the simulated network of desktop builds.
 set(CURBSIDE_EXCHANGE_SDK_KEY "curbside-desktop-simulation-key_0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQR"
     CACHE STRING "Exchange network SDK key (86 characters, issued by the network)")
+# Every address the game reaches; each one is replaced at start by the environment
+# variable of the same name when that is set (empty there: the address is off).
 set(CURBSIDE_REMOTE_CONFIG_URL "" CACHE STRING "Address of the remote settings (empty: defaults only)")
-set(CURBSIDE_CROSS_PROMO_URL "" CACHE STRING "Address of the cross-promotion descriptor")
+set(CURBSIDE_PROMO_URL "" CACHE STRING "Descriptor of the cross-promotion pop-up (empty: cache only)")
+set(CURBSIDE_NATIVE_ADS_URL "" CACHE STRING "Descriptor of the garage's native ad card (empty: cache only)")
+set(CURBSIDE_MORE_APPS_URL "" CACHE STRING "Descriptor of the main menu's more-apps list (empty: cache only)")
+set(CURBSIDE_ANALYTICS_URL "" CACHE STRING "Collector the analytics events are posted to (empty: the local file only)")
 set(CURBSIDE_DEVELOPER_PAGE_URL "https://play.google.com/store/apps/developer?id=Curbside+Games" CACHE STRING "Developer page opened by more games")
 set(CURBSIDE_STORE_PAGE_URL "https://play.google.com/store/apps/details?id=" CACHE STRING "Store web page of an app, ends in id=")
 

@@ -33,11 +33,19 @@ struct Job {
     std::shared_ptr<HttpRequest> request;
     std::string url;
     RequestOptions opts;
+    std::optional<std::string> body;  // set: a POST
+    std::string contentType;
 };
+
+struct HeaderListDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using HeaderList = std::unique_ptr<curl_slist, HeaderListDeleter>;
 
 struct Transfer {
     std::shared_ptr<HttpRequest> request;
     RequestOptions opts;
+    HeaderList headers;  // lives as long as the transfer that uses it
     EasyHandle easy;
     std::string body;
     bool tooLarge = false;
@@ -125,9 +133,10 @@ struct HttpClient::Worker {
     MultiHandle multi;  // declared first: destroyed after every transfer
     std::atomic<bool> offline{false};
     std::mutex mutex;
-    std::deque<Job> queue;                             // guarded by mutex
-    bool stopping = false;                             // guarded by mutex
-    std::vector<std::unique_ptr<Transfer>> transfers;  // worker thread only
+    std::deque<Job> queue;                              // guarded by mutex
+    bool stopping = false;                              // guarded by mutex
+    std::vector<std::unique_ptr<Transfer>> transfers;   // worker thread only
+    std::vector<std::weak_ptr<HttpRequest>> downloads;  // guarded by mutex
     std::thread thread;
 
     void run();
@@ -209,6 +218,14 @@ void HttpClient::Worker::start(Job job) {
     set(CURLOPT_USERAGENT, "Curbside");
     set(CURLOPT_WRITEFUNCTION, &onBody);
     set(CURLOPT_WRITEDATA, static_cast<void*>(transfer.get()));
+    if (job.body) {
+        set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(job.body->size()));
+        set(CURLOPT_COPYPOSTFIELDS, job.body->c_str());
+        transfer->headers.reset(
+            curl_slist_append(nullptr, ("Content-Type: " + job.contentType).c_str()));
+        if (!transfer->headers) rc = CURLE_OUT_OF_MEMORY;
+        set(CURLOPT_HTTPHEADER, transfer->headers.get());
+    }
     // Lets curl refuse early on a declared length; the write callback caps the rest.
     // 0 would mean "no limit" to curl.
     if (o.maxBytes > 0) {
@@ -260,6 +277,34 @@ HttpClient::~HttpClient() {
 }
 
 std::shared_ptr<HttpRequest> HttpClient::get(std::string url, RequestOptions opts) {
+    return start(std::move(url), opts, std::nullopt, {});
+}
+
+std::shared_ptr<HttpRequest> HttpClient::post(std::string url, std::string body,
+                                              std::string contentType, RequestOptions opts) {
+    for (unsigned char c : contentType) {
+        if (c < 0x20 || c == 0x7f) {
+            std::shared_ptr<HttpRequest> request(new HttpRequest());
+            finish(*request, Failure::Refused, 0, {}, "malformed content type");
+            return request;
+        }
+    }
+    return start(std::move(url), opts, std::move(body), std::move(contentType));
+}
+
+std::size_t HttpClient::downloadsInFlight() const {
+    std::lock_guard lock(worker_->mutex);
+    auto& list = worker_->downloads;
+    std::erase_if(list, [](const std::weak_ptr<HttpRequest>& w) {
+        auto r = w.lock();
+        return !r || r->done();
+    });
+    return list.size();
+}
+
+std::shared_ptr<HttpRequest> HttpClient::start(std::string url, RequestOptions opts,
+                                               std::optional<std::string> body,
+                                               std::string contentType) {
     std::shared_ptr<HttpRequest> request(new HttpRequest());
     if (Outcome refused = refusal(url); refused.failure != Failure::None) {
         finish(*request, refused.failure, 0, {}, std::move(refused.error));
@@ -271,7 +316,9 @@ std::shared_ptr<HttpRequest> HttpClient::get(std::string url, RequestOptions opt
     }
     {
         std::lock_guard lock(worker_->mutex);
-        worker_->queue.push_back(Job{request, std::move(url), opts});
+        if (!body) worker_->downloads.push_back(request);
+        worker_->queue.push_back(
+            Job{request, std::move(url), opts, std::move(body), std::move(contentType)});
     }
     curl_multi_wakeup(worker_->multi.get());
     return request;

@@ -67,7 +67,7 @@ struct Target {
 };
 
 // What the desktop opens for an address the game asks for.
-Target desktopTarget(std::string_view address) {
+Target desktopTarget(std::string_view address, std::string_view storePage) {
     if (address.size() > AppServices::maxAddressLength) {
         return {{}, fmt::format("longer than {} characters", AppServices::maxAddressLength)};
     }
@@ -95,7 +95,7 @@ Target desktopTarget(std::string_view address) {
                                        [](unsigned char c) { return isPackageIdCharacter(c); })) {
             return {{}, "the id is not a package identifier"};
         }
-        return {std::string(build::storePageUrl) + std::string(id), {}};
+        return {std::string(storePage) + std::string(id), {}};
     }
     return {{}, fmt::format("scheme \"{}\" is not one the game opens", printable(scheme))};
 }
@@ -114,7 +114,8 @@ AppServices::AppServices(ServicesConfig config, std::unique_ptr<AddressLauncher>
       reachabilityCacheTime_(config.reachabilityCacheTime),
       interfaceProbe_(config.interfaceProbe ? std::move(config.interfaceProbe)
                                             : std::function<bool()>(&anyInterfaceUp)),
-      launcher_(std::move(launcher)) {
+      launcher_(std::move(launcher)),
+      addresses_(std::move(config.addresses)) {
     if (!launcher_) {
         if (config.headless) {
             launcher_ = std::make_unique<RecordingLauncher>();
@@ -161,7 +162,7 @@ void AppServices::requestQuit() {
 }
 
 bool AppServices::openAddress(std::string_view address) {
-    const Target target = desktopTarget(address);
+    const Target target = desktopTarget(address, addresses_.storePage);
     if (target.address.empty()) {
         log::error("Refusing to open address \"{}\": {}", printable(address), target.why);
         return false;

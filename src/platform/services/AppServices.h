@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/services/AddressLauncher.h"
+#include "platform/services/Addresses.h"
 #include "platform/services/Platform.h"
 
 #include <chrono>
@@ -29,6 +30,8 @@ struct ServicesConfig {
     std::chrono::milliseconds reachabilityCacheTime{1000};
     // Whether an interface is up, not loopback, with an address. Empty: getifaddrs.
     std::function<bool()> interfaceProbe{};
+    // Where the game reaches out to; main reads them from the environment.
+    Addresses addresses = Addresses::fromBuild();
 };
 
 class AppServices {
@@ -58,6 +61,7 @@ public:
     // error line, returns false.
     bool openAddress(std::string_view address);
     AddressLauncher& launcher() { return *launcher_; }
+    const Addresses& addresses() const { return addresses_; }
 
     // --data-dir, else $XDG_DATA_HOME/curbside, else ~/.local/share/curbside.
     const std::filesystem::path& dataFolder() const { return dataFolder_; }
@@ -84,6 +88,7 @@ private:
     std::function<void()> quitHandler_;
     bool quitRequested_ = false;
     std::unique_ptr<AddressLauncher> launcher_;
+    Addresses addresses_;
     std::filesystem::path dataFolder_;
     bool dataFolderReady_ = false;
     std::mt19937_64 random_;

@@ -7,6 +7,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -89,7 +90,23 @@ std::string TestHttpServer::url(std::string_view path) const {
 
 std::vector<std::string> TestHttpServer::requests() const {
     std::lock_guard lock(mutex_);
+    std::vector<std::string> paths;
+    for (const auto& r : requests_)
+        paths.push_back(r.path);
+    return paths;
+}
+
+std::vector<ReceivedRequest> TestHttpServer::received() const {
+    std::lock_guard lock(mutex_);
     return requests_;
+}
+
+std::size_t TestHttpServer::count(std::string_view path) const {
+    std::lock_guard lock(mutex_);
+    std::size_t n = 0;
+    for (const auto& r : requests_)
+        n += r.path == path ? 1 : 0;
+    return n;
 }
 
 void TestHttpServer::acceptLoop() {
@@ -121,9 +138,22 @@ void TestHttpServer::serve(int fd) {
     const auto second = head.find(' ', first + 1);
     if (first == std::string::npos || second == std::string::npos) return;
     const std::string path = head.substr(first + 1, second - first - 1);
+    const auto headEnd = head.find("\r\n\r\n") + 4;
+    std::string body = head.substr(headEnd);
+    std::string lowerHead = head.substr(0, headEnd);
+    for (char& c : lowerHead)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (auto at = lowerHead.find("content-length:"); at != std::string::npos) {
+        const std::size_t length = std::stoul(lowerHead.substr(at + 15));
+        while (body.size() < length) {
+            ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0) return;
+            body.append(buffer, static_cast<size_t>(n));
+        }
+    }
     {
         std::lock_guard lock(mutex_);
-        requests_.push_back(path);
+        requests_.push_back({head.substr(0, first), path, std::move(body)});
     }
 
     const CannedAnswer a = lookup(path);

@@ -1,6 +1,8 @@
 // A tiny HTTP/1.1 server for the tests: 127.0.0.1 on an ephemeral port, one thread per
 // connection, canned answers by exact path. Every answer closes its connection.
 //
+// Request bodies (Content-Length) are read and kept with their method.
+//
 // Built-in paths: "/hop/N" redirects (302) to "/hop/N-1"; "/hop/0" answers 200
 // "arrived"; a path with no canned answer gets 404 "not found".
 #pragma once
@@ -26,6 +28,12 @@ struct CannedAnswer {
     std::chrono::milliseconds stallBeforeBody{0};  // headers go out at once, the body after this
 };
 
+struct ReceivedRequest {
+    std::string method;
+    std::string path;
+    std::string body;
+};
+
 class TestHttpServer {
 public:
     TestHttpServer();
@@ -38,6 +46,10 @@ public:
     int port() const { return port_; }
     // Paths requested so far, in arrival order.
     std::vector<std::string> requests() const;
+    // Every request so far with its method and body, in arrival order.
+    std::vector<ReceivedRequest> received() const;
+    // How many requests asked for this path.
+    std::size_t count(std::string_view path) const;
 
 private:
     void acceptLoop();
@@ -51,7 +63,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable stopped_;
     std::map<std::string, CannedAnswer> answers_;
-    std::vector<std::string> requests_;
+    std::vector<ReceivedRequest> requests_;
     std::vector<std::thread> connections_;
     std::thread acceptor_;
 };

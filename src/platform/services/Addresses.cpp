@@ -1,0 +1,38 @@
+#include "platform/services/Addresses.h"
+
+#include "BuildSettings.h"
+#include "platform/core/Log.h"
+
+#include <cstdlib>
+
+namespace platform::services {
+
+Addresses Addresses::fromBuild() {
+    return Addresses{
+        .remoteConfig = std::string(build::remoteConfigUrl),
+        .promo = std::string(build::promoUrl),
+        .nativeAds = std::string(build::nativeAdsUrl),
+        .moreApps = std::string(build::moreAppsUrl),
+        .analytics = std::string(build::analyticsUrl),
+        .storePage = std::string(build::storePageUrl),
+        .developerPage = std::string(build::developerPageUrl),
+    };
+}
+
+Addresses Addresses::fromEnvironment(const Lookup& lookup) {
+    Addresses a = fromBuild();
+    a.forEach([&](const char* name, std::string& address) {
+        const char* value = lookup(name);
+        if (!value) return;
+        address = value;
+        // Addresses may carry tokens: the log names the variable only.
+        log::info("Addresses: {} from the environment{}", name, address.empty() ? " (off)" : "");
+    });
+    return a;
+}
+
+Addresses Addresses::fromEnvironment() {
+    return fromEnvironment([](const char* name) { return std::getenv(name); });
+}
+
+}  // namespace platform::services

@@ -1,0 +1,92 @@
+#include "platform/services/DesktopNotifier.h"
+
+#include "platform/core/Log.h"
+
+#include <libnotify/notify.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace platform::services {
+namespace {
+
+// GLib would start a bus of its own through X11 when none is there; never do that.
+bool sessionBusKnown() {
+    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address)
+        return true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    std::error_code ec;
+    return runtime && *runtime &&
+           std::filesystem::exists(std::filesystem::path(runtime) / "bus", ec);
+}
+
+}  // namespace
+
+DesktopNotifier::DesktopNotifier(std::string appName) : appName_(std::move(appName)) {
+    thread_ = std::thread([this] { run(); });
+}
+
+DesktopNotifier::~DesktopNotifier() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+}
+
+void DesktopNotifier::show(const ScheduledNotification& notification) {
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(notification);
+    }
+    wake_.notify_all();
+}
+
+void DesktopNotifier::run() {
+    for (;;) {
+        ScheduledNotification next;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty()) break;
+            next = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        if (!unavailable_ && !present(next)) unavailable_ = true;
+    }
+    if (initialised_) notify_uninit();
+}
+
+bool DesktopNotifier::present(const ScheduledNotification& n) {
+    if (!initialised_) {
+        if (!sessionBusKnown()) {
+            log::warn("Notifications: no desktop session bus; notifications are not shown");
+            return false;
+        }
+        if (!notify_init(appName_.c_str())) {
+            log::warn(
+                "Notifications: the desktop's notification service cannot be reached; "
+                "notifications are not shown");
+            return false;
+        }
+        initialised_ = true;
+    }
+    NotifyNotification* shown =
+        notify_notification_new(n.title.c_str(), n.message.c_str(), nullptr);
+    GError* error = nullptr;
+    const bool ok = notify_notification_show(shown, &error);
+    if (!ok) {
+        log::warn(
+            "Notifications: the desktop did not show a notification ({}); notifications "
+            "are not shown",
+            error && error->message ? error->message : "no reason given");
+    } else {
+        log::info("Notifications: shown \"{}\"", n.title);
+    }
+    if (error) g_error_free(error);
+    g_object_unref(G_OBJECT(shown));
+    return ok;
+}
+
+}  // namespace platform::services
