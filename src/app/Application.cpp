@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "app/QuitSignals.h"
 #include "app/StoreSync.h"
 #include "app/WindowSystem.h"
 #include "game/content/Autopilot.h"
@@ -25,11 +26,13 @@
 #include "platform/render/Window.h"
 #include "platform/services/AnalyticsSink.h"
 #include "platform/services/AppServices.h"
+#include "platform/services/DesktopNotifier.h"
+#include "platform/services/LocalNotifications.h"
 #include "platform/services/RemoteConfig.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/UiSystem.h"
 
-#include "BuildSettings.h"
+#include <SDL2/SDL.h>
 
 #include <cstdio>
 #include <iostream>
@@ -44,12 +47,26 @@ namespace {
 // Per-frame upkeep of services that live outside the object model.
 class ServicePump : public System {
 public:
-    explicit ServicePump(services::RemoteConfig& remote) : remote_(remote) {}
-    void onFrameEnd(Engine&) override { remote_.poll(); }
+    ServicePump(services::RemoteConfig& remote, services::AnalyticsSink& analytics,
+                services::LocalNotifications& notifications)
+        : remote_(remote), analytics_(analytics), notifications_(notifications) {}
+    void onFrameEnd(Engine&) override {
+        remote_.poll();
+        analytics_.poll();
+        notifications_.poll();
+    }
 
 private:
     services::RemoteConfig& remote_;
+    services::AnalyticsSink& analytics_;
+    services::LocalNotifications& notifications_;
 };
+
+// Headless runs show nothing on the desktop: due notifications are only logged.
+std::unique_ptr<services::NotificationPresenter> presenterFor(const Options& options) {
+    if (options.headless) return nullptr;
+    return std::make_unique<services::DesktopNotifier>();
+}
 
 std::filesystem::path resolve(const std::filesystem::path& dir, const std::string& file) {
     const std::filesystem::path p(file);
@@ -68,17 +85,22 @@ public:
                                              .platform = options.platform,
                                              .offline = options.offline,
                                              .seed = options.seed,
-                                             .headless = options.headless}),
+                                             .headless = options.headless,
+                                             .addresses = services::Addresses::fromEnvironment()}),
           prefs_(store::PreferenceStoreDef{.path = services_.dataFolder() / "prefs.sqlite"}),
-          remote_(http_, services_.dataFolder(), std::string(build::remoteConfigUrl)),
-          analytics_(services_.dataFolder()),
+          remote_(http_, services_.dataFolder(), services_.addresses().remoteConfig),
+          analytics_(services::AnalyticsSinkDef{.dataFolder = services_.dataFolder(),
+                                                .collectorUrl = services_.addresses().analytics,
+                                                .http = &http_}),
+          notifications_(services::LocalNotificationsDef{.dataFolder = services_.dataFolder(),
+                                                         .presenter = presenterFor(options)}),
           audio_(audio::AudioDef{.enabled = !options.headless}),
           clips_(audio_.sounding()),
           engine_(EngineConfig{.headless = options.headless, .maxSeconds = options.maxSeconds}),
           ui_(!options.headless),
           ads_(engine_),
           storeSync_(prefs_),
-          pump_(remote_) {
+          pump_(remote_, analytics_, notifications_) {
         http_.setOffline(options.offline);
         remote_.start();
         services_.setQuitHandler([this] { engine_.quit(0); });
@@ -88,6 +110,7 @@ public:
         s.provide(http_);
         s.provide(remote_);
         s.provide(analytics_);
+        s.provide(notifications_);
         s.provide(audio_);
         s.provide(clips_);
         s.provide(ui_.toasts());
@@ -107,6 +130,8 @@ public:
             if (auto failed = prepareScript()) return failed;
         }
         if (!options_.headless) {
+            // SIGTERM and SIGINT go through QuitSignals alone, windowed or not.
+            SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
             try {
                 window_ = std::make_unique<render::Window>(render::WindowDef{});
                 renderSystem_ = std::make_unique<render::RenderSystem>();
@@ -120,6 +145,7 @@ public:
         }
         // Input first: the script, then the window; the ads after both so that an ad
         // on screen can keep their input from the game.
+        engine_.addSystem(quitSignals_);
         if (script_) engine_.addSystem(*script_);
         if (windowSystem_) engine_.addSystem(*windowSystem_);
         engine_.addSystem(ads_);
@@ -133,7 +159,6 @@ public:
 
     int run() {
         engine_.start(game::scenes::Splash);
-        analytics_.logGameStart();
         if (options_.headless) {
             while (!engine_.quitting())
                 engine_.frame(0.0f);
@@ -153,6 +178,7 @@ private:
             .services = &services_,
             .kindOf = [](std::string_view key) { return game::keys::kindOf(key); },
             .onlineChanged = [this](bool online) { http_.setOffline(!online); },
+            .downloadsInFlight = [this] { return http_.downloadsInFlight(); },
         });
         script_->addAction("screenshot",
                            [this](Engine&, automation::ActionRun& run) { return screenshot(run); });
@@ -196,6 +222,7 @@ private:
     net::HttpClient http_;
     services::RemoteConfig remote_;
     services::AnalyticsSink analytics_;
+    services::LocalNotifications notifications_;
     audio::AudioDevice audio_;
     audio::ClipLibrary clips_;
     physics::PhysicsSystem physics_;  // before the engine: bodies go in its shutdown
@@ -204,6 +231,7 @@ private:
     ads::SimulatedAds ads_;
     StoreSync storeSync_;
     ServicePump pump_;
+    QuitSignals quitSignals_;
     std::unique_ptr<automation::ScriptRunner> script_;
     std::unique_ptr<render::Window> window_;
     std::unique_ptr<render::RenderSystem> renderSystem_;  // needs the window's GL context

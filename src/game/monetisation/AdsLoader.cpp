@@ -1,8 +1,10 @@
 #include "game/monetisation/AdsLoader.h"
 
 #include "game/monetisation/DisplayAdsAdapter.h"
+#include "game/monetisation/EventTexts.h"
 #include "game/monetisation/ExchangeAdsAdapter.h"
 #include "game/monetisation/KorvoAdsManager.h"
+#include "game/monetisation/UAnalytical.h"
 #include "game/monetisation/VideoAdsAdapter.h"
 #include "game/state/Keys.h"
 #include "game/state/Prefs.h"
@@ -60,9 +62,17 @@ AdsLoader::AdsLoader() {
         {"ShowBanner_BottomLeft", &AdsLoader::ShowBanner_BottomLeft},
         {"ShowBanner_BottomRight", &AdsLoader::ShowBanner_BottomRight},
         {"ShowBanner_Center", &AdsLoader::ShowBanner_Center},
+        {"GameQuitLogEvent", &AdsLoader::GameQuitLogEvent},
+        {"OpenGarageEventLog", &AdsLoader::OpenGarageEventLog},
+        {"PauseEventLog", &AdsLoader::PauseEventLog},
+        {"BackToMenuFromPauseEventLog", &AdsLoader::BackToMenuFromPauseEventLog},
+        {"BackToMenuFromMissionResultEventLog", &AdsLoader::BackToMenuFromMissionResultEventLog},
+        {"NextFromMissionResultEventLog", &AdsLoader::NextFromMissionResultEventLog},
     };
     for (const auto& [name, fn] : ops)
         operation(name, [this, fn = fn] { (this->*fn)(); });
+    operation("MissionOrLevelStartedEventLog",
+              [this](int mission) { MissionOrLevelStartedEventLog(mission); });
 }
 
 void AdsLoader::onCreate() {
@@ -76,6 +86,43 @@ void AdsLoader::onCreate() {
 void AdsLoader::onStart() {
     mainMenuCounter = pauseCounter = pauseRestartCounter = pauseHomeCounter = 0;
     GOhomeCounter = GONextCounter = GOrestartCounter = 0;
+}
+
+void AdsLoader::onLateUpdate() {
+    TotalGamePlayTime += time().deltaTime;
+}
+
+// --- Analytics events.
+
+void AdsLoader::logEvent(const std::string& text) const {
+    if (Analyticals && Analyticals->alive()) Analyticals->LogEvent(text);
+}
+
+void AdsLoader::GameQuitLogEvent() {
+    logEvent(eventTexts::gameQuit(TotalGamePlayTime));
+}
+void AdsLoader::OpenGarageEventLog() {
+    logEvent(eventTexts::garageOpened(TotalGamePlayTime));
+}
+void AdsLoader::MissionOrLevelStartedEventLog(int) {
+    logEvent(eventTexts::missionStarted(TotalGamePlayTime));
+}
+void AdsLoader::MissionResultEventLog(int LevelScore, bool IsMissionSuccessful) {
+    logEvent(eventTexts::missionResult(LevelScore, IsMissionSuccessful));
+}
+void AdsLoader::PauseEventLog() {
+    logEvent(eventTexts::paused(TotalGamePlayTime));
+}
+void AdsLoader::BackToMenuFromPauseEventLog() {
+    logEvent(eventTexts::backToMenuFromPause(TotalGamePlayTime));
+}
+void AdsLoader::BackToMenuFromMissionResultEventLog() {
+    logEvent(eventTexts::backToMenuFromMissionResult(TotalGamePlayTime));
+}
+void AdsLoader::NextFromMissionResultEventLog() {
+    logEvent(eventTexts::nextFromMissionResult(TotalGamePlayTime));
+}
+void AdsLoader::SendSimpleNotification(const std::string&, const std::string&, float) {
 }
 
 bool AdsLoader::onPhonePlatform() const {

@@ -16,6 +16,10 @@
 // was. A banner operation with no display adapter logs an error and does
 // nothing.
 //
+// Analytics: the same event operations as UAnalytical, stamped with this object's own
+// play time (it lives for the whole run, so it covers menus and play) and sent through
+// `Analyticals`; with no logger they do nothing.
+//
 // Lifetime: the first AdsLoader becomes `instance` and survives every scene
 // load; a later copy destroys its object (and what sits on it). Counters start
 // at 0 when the surviving object starts, once per run, and live in memory only.
@@ -25,9 +29,13 @@
 #include "platform/core/Instance.h"
 
 #include <array>
+#include <memory>
+#include <string>
 #include <string_view>
 
 namespace game {
+
+class UAnalytical;
 
 class AdsLoader : public platform::Component {
 public:
@@ -40,6 +48,10 @@ public:
     int GOhomeCounter = 0;
     int GONextCounter = 0;
     int GOrestartCounter = 0;
+    // Seconds of game time since this object came; never reset or stored.
+    float TotalGamePlayTime = 0.0f;
+    // The analytics logger, set by the layout that builds the ads object.
+    std::shared_ptr<UAnalytical> Analyticals;
 
     // The registered AdsLoader; throws MissingInstance when there is none (the
     // adapters' hand-on, inside a placement, which catches it).
@@ -48,6 +60,8 @@ public:
     AdsLoader();
     void onCreate() override;
     void onStart() override;
+    // After the frame's regular updates: adds the frame's scaled step to the play time.
+    void onLateUpdate() override;
 
     // --- Placements.
     void MainMenu_Ads();
@@ -81,6 +95,20 @@ public:
     void ShowBanner_BottomRight();
     void ShowBanner_Center();
 
+    // --- Analytics events (see UAnalytical), with this object's play time.
+    void GameQuitLogEvent();
+    void OpenGarageEventLog();
+    // The number is not written into this owner's text.
+    void MissionOrLevelStartedEventLog(int MissionNumber);
+    void MissionResultEventLog(int LevelScore, bool IsMissionSuccessful);
+    void PauseEventLog();
+    void BackToMenuFromPauseEventLog();
+    void BackToMenuFromMissionResultEventLog();
+    void NextFromMissionResultEventLog();
+    // Does nothing: only the logger schedules notifications.
+    void SendSimpleNotification(const std::string& Title, const std::string& Message,
+                                float TimeInterval);
+
     // Whether ads may reach a network here: android or ios.
     bool onPhonePlatform() const;
     // The remote switch "AdsStatus" (true until a remote value says otherwise).
@@ -94,6 +122,7 @@ private:
                 bool restartVideo);
     template <class Fn>
     void banner(std::string_view operation, Fn&& fn);
+    void logEvent(const std::string& text) const;
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "game/monetisation/DisplayAdsAdapter.h"
 #include "game/monetisation/ExchangeAdsAdapter.h"
 #include "game/monetisation/KorvoAdsManager.h"
+#include "game/monetisation/UAnalytical.h"
 #include "game/monetisation/VideoAdsAdapter.h"
 #include "platform/core/Scene.h"
 
@@ -16,7 +17,8 @@ std::shared_ptr<platform::GameObject> buildAdsObject(platform::Scene& scene,
     auto ads = scene.create(def.name);
     // AdIds first: every adapter reads it at start.
     AdIds::fillFromBuild(*ads->add<AdIds>());
-    ads->add<AdsLoader>();
+    auto loader = ads->add<AdsLoader>();
+    loader->Analyticals = ads->add<UAnalytical>();
     ads->add<KorvoAdsManager>();
     ads->add<DisplayAdsAdapter>();
     ads->add<ExchangeAdsAdapter>();

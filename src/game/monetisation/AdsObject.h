@@ -1,7 +1,7 @@
-// The ads object: AdIds, AdsLoader, the four network adapters and the reward
-// granter on one object that survives scene loads. Build it in the splash
-// scene; a later scene may build it again, and that copy destroys itself
-// before it starts, leaving the first one and its counters as they were.
+// The ads object: AdIds, AdsLoader with its analytics logger (UAnalytical), the four
+// network adapters and the reward granter on one object that survives scene loads. Build it in the
+// splash scene; a later scene may build it again, and that copy destroys itself before it starts,
+// leaving the first one and its counters as they were.
 //
 // The adapters find their SDKs among the engine's services (MediationAgent,
 // DisplaySdk, ExchangeSdk, VideoSdk); an SDK that is not provided keeps its

@@ -12,10 +12,12 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace platform::automation {
 
@@ -26,10 +28,10 @@ namespace {
 
 constexpr double kDefaultTimeout = 10.0;
 
-const char* const kBuiltIn[] = {"wait",        "wait_scene",  "expect_scene",  "load_scene",
-                                "wait_pref",   "press",       "slide",         "key",
-                                "set_pref",    "expect_pref", "expect_active", "expect_inactive",
-                                "expect_text", "expect_log",  "online",        "quit"};
+const char* const kBuiltIn[] = {
+    "wait",        "wait_scene", "expect_scene", "load_scene",  "wait_pref",     "press",
+    "slide",       "key",        "set_pref",     "expect_pref", "expect_active", "expect_inactive",
+    "expect_text", "expect_log", "wait_log",     "online",      "quit"};
 
 bool isBuiltIn(std::string_view key) {
     for (const char* k : kBuiltIn)
@@ -105,8 +107,22 @@ void ScriptRunner::fail(Engine& engine, int line, const std::string& why) {
     engine.quit(1);
 }
 
+bool ScriptRunner::holdForDownloads(Engine& engine) {
+    const bool hold =
+        started_ && engine.headless() && ctx_.downloadsInFlight && ctx_.downloadsInFlight() > 0;
+    if (hold) {
+        if (!holding_) log::info("Script: line {} waits for downloads", lines_[next_].number);
+        startedAt_ += engine.time().unscaledDeltaTime;
+        // Headless frames take microseconds; give the server the wall-clock time.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    holding_ = hold;
+    return hold;
+}
+
 void ScriptRunner::onInput(Engine& engine) {
     if (failed_ || engine.quitting()) return;
+    if (holdForDownloads(engine)) return;
     while (next_ < lines_.size()) {
         const Line& line = lines_[next_];
         const double now = engine.time().realtime;
@@ -314,6 +330,14 @@ Progress ScriptRunner::builtIn(Engine& engine, const std::string& key, ActionRun
     if (key == "expect_log") {
         if (log::contains(v.get<std::string>())) return Progress::Done;
         run.failure = fmt::format("the log has no line containing {}", describe(v));
+        return Progress::Failed;
+    }
+    if (key == "wait_log") {
+        // Any line since the start counts, as for expect_log.
+        if (log::contains(v.get<std::string>())) return Progress::Done;
+        if (run.elapsed < timeout) return Progress::Running;
+        run.failure =
+            fmt::format("no log line containing {} came within {} s", describe(v), timeout);
         return Progress::Failed;
     }
     if (key == "online") {

@@ -6,7 +6,10 @@
 // the script until they end or time out. When every line has run the engine
 // stops with exit code 0; at the first failure the runner prints
 // "script line N: why" to standard error and stops the engine with exit code 1.
-// Durations are in seconds of real (simulated) time.
+// Durations are in seconds of real (simulated) time. In headless runs, where that time
+// runs far ahead of the wall clock, a waiting action also waits while a download is in
+// flight and its clock stands still meanwhile, so a timeout is never spent before a
+// server could answer.
 //
 // Actions beyond the built-in ones (driving, ad fill) are registered by the code
 // that owns what they drive.
@@ -60,7 +63,9 @@ struct ScriptContext {
     // The key table's kind of a key, so that 1 may mean the float 1.0.
     std::function<std::optional<store::Kind>(std::string_view)> kindOf;
     // Called with the online flag of {"online": …} besides the services' switch.
-    std::function<void(bool)> onlineChanged;
+    std::function<void(bool)> onlineChanged{};
+    // Downloads started and not yet done; empty: none are counted.
+    std::function<std::size_t()> downloadsInFlight{};
 };
 
 class ScriptRunner : public System {
@@ -91,6 +96,7 @@ private:
     Progress run(Engine& engine, const Line& line, ActionRun& run);
     Progress builtIn(Engine& engine, const std::string& key, ActionRun& run);
     void fail(Engine& engine, int line, const std::string& why);
+    bool holdForDownloads(Engine& engine);
     std::optional<std::string> prefMismatch(const std::string& key,
                                             const nlohmann::json& want) const;
     void setPref(const std::string& key, const nlohmann::json& value, std::string& error);
@@ -101,6 +107,7 @@ private:
     std::size_t next_ = 0;
     bool started_ = false;  // the current line has begun
     double startedAt_ = 0.0;
+    bool holding_ = false;  // the current line waits for downloads
     bool failed_ = false;
     std::string failureText_;
 };
