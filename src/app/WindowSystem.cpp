@@ -146,6 +146,8 @@ WindowSystem::WindowSystem(platform::render::Window& window, platform::ui::UiSys
     ImGui_ImplSDL2_InitForOpenGL(window_.sdl(), window_.glContext());
     ImGui_ImplOpenGL3_Init(platform::render::Window::kGlslVersion);
     painter_ = std::make_unique<platform::ui::ImGuiPainter>();
+    painter_->setTextureResolver(
+        [this](const auto& texture) { return textures_.resolve(texture); });
 }
 
 WindowSystem::~WindowSystem() {
@@ -248,6 +250,7 @@ void WindowSystem::onDraw(platform::Engine& engine) {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
+    textures_.sweep();
     painter_->beginFrame();
     ui_.paint(*painter_);
     ImGui::Render();

@@ -3,6 +3,7 @@
 // from the finished frame, before the swap.
 #pragma once
 
+#include "app/TextureCache.h"
 #include "platform/core/System.h"
 #include "platform/render/Window.h"
 #include "platform/ui/ImGuiPainter.h"
@@ -45,6 +46,7 @@ private:
 
     platform::render::Window& window_;
     platform::ui::UiSystem& ui_;
+    TextureCache textures_;  // before the painter, which resolves through it
     std::unique_ptr<platform::ui::ImGuiPainter> painter_;
     WorldDrawer drawWorld_;
     std::optional<std::filesystem::path> screenshot_;

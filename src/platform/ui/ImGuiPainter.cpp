@@ -1,5 +1,7 @@
 #include "platform/ui/ImGuiPainter.h"
 
+#include "platform/ui/Sprite.h"
+
 #include <imgui.h>
 
 #include <algorithm>
@@ -128,6 +130,17 @@ glm::vec2 ImGuiPainter::measureText(std::string_view text, float size, FontStyle
 void ImGuiPainter::image(const Rect& r, std::uintptr_t texture, Color tint) {
     list_->AddImage(reinterpret_cast<ImTextureID>(texture), v(r.min), v(r.max), ImVec2(0, 0),
                     ImVec2(1, 1), u32(tint));
+}
+
+void ImGuiPainter::sprite(const Rect& r, const Sprite& sprite, Color tint) {
+    if (!resolveTexture_ || !sprite.texture) return;
+    const std::uintptr_t id = resolveTexture_(sprite.texture);
+    if (!id) return;
+    const glm::vec2 size(static_cast<float>(sprite.texture->width()),
+                         static_cast<float>(sprite.texture->height()));
+    list_->AddImage(reinterpret_cast<ImTextureID>(id), v(r.min), v(r.max),
+                    ImVec2(sprite.rect.min.x / size.x, sprite.rect.min.y / size.y),
+                    ImVec2(sprite.rect.max.x / size.x, sprite.rect.max.y / size.y), u32(tint));
 }
 
 void ImGuiPainter::pushClip(const Rect& r) {

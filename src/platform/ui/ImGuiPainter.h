@@ -5,7 +5,10 @@
 
 #include "platform/ui/Painter.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <vector>
 
 struct ImDrawList;
@@ -13,8 +16,14 @@ struct ImFont;
 
 namespace platform::ui {
 
+class Texture;
+
 class ImGuiPainter : public Painter {
 public:
+    // The GL texture that holds a texture's pixels (uploading them when needed); 0 when
+    // it cannot be had. Without one, sprites are not drawn.
+    using TextureResolver = std::function<std::uintptr_t(const std::shared_ptr<const Texture>&)>;
+
     // Loads the fonts into the current context's atlas. Throws std::runtime_error
     // with a clear text when the font files are missing.
     explicit ImGuiPainter(
@@ -38,6 +47,8 @@ public:
               FontStyle style) override;
     glm::vec2 measureText(std::string_view text, float size, FontStyle style) override;
     void image(const Rect& r, std::uintptr_t texture, Color tint) override;
+    void sprite(const Rect& r, const Sprite& sprite, Color tint) override;
+    void setTextureResolver(TextureResolver resolver) { resolveTexture_ = std::move(resolver); }
     void pushClip(const Rect& r) override;
     void popClip() override;
 
@@ -50,6 +61,7 @@ private:
     };
     std::vector<Baked> fonts_;
     ImDrawList* list_ = nullptr;
+    TextureResolver resolveTexture_;
 };
 
 }  // namespace platform::ui

@@ -66,6 +66,14 @@ void Image::draw(Painter& painter, const DrawContext& ctx) {
             break;
     }
     if (def_.texture) painter.image(ctx.rect, def_.texture, color);
+    if (def_.sprite && def_.sprite->texture) {
+        // Fitted inside the rect, keeping the sprite's proportions.
+        const glm::vec2 size = def_.sprite->rect.size();
+        if (size.x > 0 && size.y > 0) {
+            const float fit = std::min(ctx.rect.width() / size.x, ctx.rect.height() / size.y);
+            painter.sprite(Rect::fromCenter(ctx.rect.center(), size * fit), *def_.sprite, color);
+        }
+    }
     if (def_.icon != Icon::None) {
         const float side = std::min(ctx.rect.width(), ctx.rect.height()) * def_.iconSize;
         drawIcon(painter, def_.icon, ctx.rect.center(), side, shaded(def_.iconColor, ctx));

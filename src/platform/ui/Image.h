@@ -4,8 +4,10 @@
 
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Icons.h"
+#include "platform/ui/Sprite.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace platform::ui {
@@ -16,7 +18,7 @@ enum class FillMethod { None, Horizontal, Vertical, Radial };
 struct ImageDef {
     Color color = palette::white;
     Shape shape = Shape::Rounded;
-    float radius = 14.0f;                 // reference units, for Rounded
+    float radius = 14.0f;                   // reference units, for Rounded
     std::optional<Color> gradientBottom{};  // vertical gradient (Rect look only)
     Color outline = palette::transparent;
     float outlineWidth = 0.0f;
@@ -28,6 +30,7 @@ struct ImageDef {
     float fillAmount = 1.0f;
     std::uintptr_t texture = 0;  // a GL texture; drawn over the shape, tinted by color
     bool raycastTarget = true;
+    std::shared_ptr<const Sprite> sprite{};  // drawn over the shape, fitted, tinted by color
 };
 
 class Image : public Graphic {
@@ -44,6 +47,8 @@ public:
     void setIconColor(Color c) { def_.iconColor = c; }
     void setTexture(std::uintptr_t texture) { def_.texture = texture; }
     std::uintptr_t texture() const { return def_.texture; }
+    void setSprite(std::shared_ptr<const Sprite> sprite) { def_.sprite = std::move(sprite); }
+    const std::shared_ptr<const Sprite>& sprite() const { return def_.sprite; }
     const ImageDef& def() const { return def_; }
     ImageDef& def() { return def_; }
 

@@ -13,6 +13,8 @@
 
 namespace platform::ui {
 
+struct Sprite;
+
 enum class FontStyle { Regular, Bold };
 
 class Painter {
@@ -34,6 +36,9 @@ public:
                       FontStyle style) = 0;
     virtual glm::vec2 measureText(std::string_view text, float size, FontStyle style) = 0;
     virtual void image(const Rect& r, std::uintptr_t texture, Color tint) = 0;
+    // A sprite's part of its texture stretched over r. Painters that cannot show
+    // textures draw nothing.
+    virtual void sprite(const Rect& /*r*/, const Sprite& /*sprite*/, Color /*tint*/) {}
     virtual void pushClip(const Rect& r) = 0;
     virtual void popClip() = 0;
 };
