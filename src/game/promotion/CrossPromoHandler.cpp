@@ -114,7 +114,8 @@ Routine<> CrossPromoHandler::DownloadJsonDescriptor() {
         co_return;
     }
     auto request = http->get(configFileUrl, kDescriptorRequest);
-    co_await WaitUntil{[request] { return request->done(); }};
+    while (!request->done())
+        co_await NextFrame{};
     if (!request->ok()) {
         error("WWW error: {}", request->error());
         co_return;
@@ -192,7 +193,8 @@ Routine<bool> CrossPromoHandler::downloadImage(int index, std::string url) {
         co_return false;
     }
     auto request = http->get(std::move(url), kIconRequest);
-    co_await WaitUntil{[request] { return request->done(); }};
+    while (!request->done())
+        co_await NextFrame{};
     if (!request->ok()) {
         error("WWW error: {}", request->error());
         co_return false;

@@ -14,5 +14,6 @@ void carSelection(platform::Scene& scene);
 void levelSelection(platform::Scene& scene);
 void gamePlay(platform::Scene& scene);
 void gameOver(platform::Scene& scene);
+void navigationSandbox(platform::Scene& scene);
 
 }  // namespace game::layouts

@@ -5,6 +5,7 @@
 #include "game/scenes/Kit.h"
 #include "game/scenes/Layouts.h"
 #include "game/scenes/Placeholder.h"
+#include "game/scenes/PromoLayouts.h"
 #include "game/state/Keys.h"
 #include "game/state/Prefs.h"
 #include "game/state/Scenes.h"
@@ -72,6 +73,9 @@ void mainMenu(Scene& scene) {
         scene, "playButton", s.canvas.get(),
         {.anchor = {0.5f, 1.0f}, .pivot = {0.5f, 1.0f}, .position = {0, -90}, .size = {340, 96}},
         big("PLAY", Icon::Play, palette::green), *s.controller, "Open", 0);
+    moreApps(scene, s.canvas.get(),
+             {.anchor = {0, 1}, .pivot = {0, 1}, .position = {30, -30}, .size = {280, 76}});
+    promoPopup(scene);
     finish(scene, s);
 }
 
@@ -90,6 +94,8 @@ void carSelection(Scene& scene) {
         scene, "playButton", s.canvas.get(),
         {.anchor = {0.5f, 1.0f}, .pivot = {0.5f, 1.0f}, .position = {0, -70}, .size = {340, 96}},
         big("DRIVE", Icon::Play, palette::green), *s.controller, "Open", 0);
+    nativeAdCard(scene, s.canvas.get(),
+                 {.anchor = {1, 0.5f}, .pivot = {1, 0.5f}, .position = {-30, 10}});
     finish(scene, s);
 }
 

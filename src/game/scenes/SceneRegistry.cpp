@@ -16,6 +16,7 @@ void registerScenes(platform::SceneLoader& loader) {
     add(scenes::LevelSelection, layouts::levelSelection);
     add(scenes::GamePlay, layouts::gamePlay);
     add(scenes::GameOver, layouts::gameOver);
+    add(scenes::NavigationSandbox, layouts::navigationSandbox);
 }
 
 }  // namespace game

@@ -11,5 +11,7 @@ inline constexpr std::string_view CarSelection = "CarSelection";
 inline constexpr std::string_view LevelSelection = "LevelSelection";
 inline constexpr std::string_view GamePlay = "GamePlay";
 inline constexpr std::string_view GameOver = "GameOver";
+// Reached only by scripts: the navigation components, one button each.
+inline constexpr std::string_view NavigationSandbox = "NavigationSandbox";
 
 }  // namespace game::scenes

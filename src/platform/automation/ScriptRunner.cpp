@@ -333,8 +333,13 @@ Progress ScriptRunner::builtIn(Engine& engine, const std::string& key, ActionRun
         return Progress::Failed;
     }
     if (key == "wait_log") {
-        // Any line since the start counts, as for expect_log.
-        if (log::contains(v.get<std::string>())) return Progress::Done;
+        // Any line since the start counts, as for expect_log, except the runner's own
+        // echo of the script lines that name the text.
+        const std::string text = v.get<std::string>();
+        std::size_t echoes = 0;
+        for (std::size_t i = 0; i <= next_ && i < lines_.size(); ++i)
+            echoes += describe(lines_[i].action).find(text) != std::string::npos ? 1 : 0;
+        if (log::count(text) > echoes) return Progress::Done;
         if (run.elapsed < timeout) return Progress::Running;
         run.failure =
             fmt::format("no log line containing {} came within {} s", describe(v), timeout);
