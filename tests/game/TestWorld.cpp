@@ -11,7 +11,10 @@ using namespace platform;
 
 TestWorld::TestWorld(TestWorldDef def) {
     std::random_device rd;
-    folder_ = std::filesystem::temp_directory_path() / ("curbside-test-" + std::to_string(rd()));
+    ownsFolder_ = def.folder.empty();
+    folder_ = ownsFolder_ ? std::filesystem::temp_directory_path() /
+                                ("curbside-test-" + std::to_string(rd()))
+                          : def.folder;
     std::filesystem::create_directories(folder_);
     services_ =
         std::make_unique<services::AppServices>(services::ServicesConfig{.dataDir = folder_,
@@ -34,7 +37,7 @@ TestWorld::~TestWorld() {
     store_.reset();
     services_.reset();
     std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
+    if (ownsFolder_) std::filesystem::remove_all(folder_, ec);
 }
 
 void TestWorld::start(std::string_view scene) {

@@ -17,6 +17,9 @@ namespace test {
 struct TestWorldDef {
     std::optional<platform::services::Platform> platform = platform::services::Platform::Linux;
     bool offline = false;
+    // A data folder that outlives the world (a second run of the game); empty: a fresh
+    // temporary folder, removed with the world.
+    std::filesystem::path folder{};
 };
 
 class TestWorld {
@@ -44,6 +47,7 @@ public:
 
 private:
     std::filesystem::path folder_;
+    bool ownsFolder_ = true;
     std::unique_ptr<platform::services::AppServices> services_;
     std::unique_ptr<platform::store::PreferenceStore> store_;
     platform::ui::UiSystem ui_{false};
