@@ -293,5 +293,32 @@ TEST(HttpRequestResults, ReadEmptyUntilDone) {
     EXPECT_EQ(request->body(), "late");
 }
 
+TEST_F(HttpClientTest, PostSendsItsBodyWithItsContentType) {
+    server.answer("/collect", CannedAnswer{.status = 204});
+    auto request = client.post(server.url("/collect"), "line one\nline two\n", "application/x-ndjson");
+    request->wait();
+    EXPECT_TRUE(request->ok()) << request->error();
+    const auto received = server.received();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].method, "POST");
+    EXPECT_EQ(received[0].body, "line one\nline two\n");
+
+    auto refused = client.post(server.url("/collect"), "x", "text/plain\r\nX-Evil: 1");
+    EXPECT_TRUE(refused->done());
+    EXPECT_EQ(refused->failure(), Failure::Refused);
+}
+
+TEST_F(HttpClientTest, DownloadsInFlightCountsGetsUntilTheyEnd) {
+    server.answer("/slow", CannedAnswer{.body = "late", .stallBeforeBody = 300ms});
+    server.answer("/collect", CannedAnswer{.status = 204, .stallBeforeBody = 300ms});
+    EXPECT_EQ(client.downloadsInFlight(), 0u);
+    auto slow = client.get(server.url("/slow"));
+    auto upload = client.post(server.url("/collect"), "x", "text/plain");
+    EXPECT_EQ(client.downloadsInFlight(), 1u);  // uploads are not downloads
+    slow->wait();
+    EXPECT_EQ(client.downloadsInFlight(), 0u);
+    upload->wait();
+}
+
 }  // namespace
 }  // namespace platform::net
