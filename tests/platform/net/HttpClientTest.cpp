@@ -295,7 +295,8 @@ TEST(HttpRequestResults, ReadEmptyUntilDone) {
 
 TEST_F(HttpClientTest, PostSendsItsBodyWithItsContentType) {
     server.answer("/collect", CannedAnswer{.status = 204});
-    auto request = client.post(server.url("/collect"), "line one\nline two\n", "application/x-ndjson");
+    auto request =
+        client.post(server.url("/collect"), "line one\nline two\n", "application/x-ndjson");
     request->wait();
     EXPECT_TRUE(request->ok()) << request->error();
     const auto received = server.received();

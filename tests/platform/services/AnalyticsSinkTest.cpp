@@ -1,5 +1,5 @@
-#include "platform/services/AnalyticsSink.h"
 #include "platform/net/TestHttpServer.h"
+#include "platform/services/AnalyticsSink.h"
 
 #include "platform/services/TestSupport.h"
 

@@ -64,8 +64,8 @@ TEST_F(LocalNotificationsTest, OneDueWhileTheGameWasClosedIsShownAtTheNextStart)
     ASSERT_EQ(next.scheduled().size(), 2u);
     next.poll();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0], (ScheduledNotification{"Notification_1", "Coins", "Your coins wait",
-                                               now - 30min}));
+    EXPECT_EQ(shown[0],
+              (ScheduledNotification{"Notification_1", "Coins", "Your coins wait", now - 30min}));
     // Once shown, it has left the file too.
     LocalNotifications third(def());
     ASSERT_EQ(third.scheduled().size(), 1u);
