@@ -61,7 +61,7 @@ struct ScriptContext {
     store::PreferenceStore* store = nullptr;
     services::AppServices* services = nullptr;
     // The key table's kind of a key, so that 1 may mean the float 1.0.
-    std::function<std::optional<store::Kind>(std::string_view)> kindOf;
+    std::function<std::optional<store::Kind>(std::string_view)> kindOf{};
     // Called with the online flag of {"online": …} besides the services' switch.
     std::function<void(bool)> onlineChanged{};
     // Downloads started and not yet done; empty: none are counted.

@@ -1,3 +1,4 @@
+#include "platform/services/DesktopNotifier.h"
 #include "platform/services/LocalNotifications.h"
 
 #include "platform/services/TestSupport.h"
@@ -5,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <string>
 
 namespace platform::services {
 namespace {
@@ -113,6 +116,29 @@ TEST(LocalNotificationsInMemory, WithoutPresenterOrFolderDueOnesAreLogged) {
     n.poll();
     EXPECT_EQ(n.shown(), 1u);
     EXPECT_TRUE(log::contains("Notification due on channel Notification_1: Now"));
+}
+
+// CI and a bare virtual display have no session bus: one line, and nothing hangs.
+TEST(DesktopNotifier, WithoutASessionBusSaysSoOnce) {
+    log::clearHistory();
+    TempFolder runtime;
+    const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const std::string savedBus = bus ? bus : "";
+    const char* xdg = std::getenv("XDG_RUNTIME_DIR");
+    const std::string savedXdg = xdg ? xdg : "";
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+    {
+        DesktopNotifier notifier;
+        for (int i = 0; i < 3; ++i)
+            notifier.show({"Notification_1", "Coins", "Your coins wait", Clock::now()});
+    }
+    if (bus) setenv("DBUS_SESSION_BUS_ADDRESS", savedBus.c_str(), 1);
+    if (xdg)
+        setenv("XDG_RUNTIME_DIR", savedXdg.c_str(), 1);
+    else
+        unsetenv("XDG_RUNTIME_DIR");
+    EXPECT_EQ(log::count("Notifications: no desktop session bus"), 1u);
 }
 
 }  // namespace
