@@ -62,17 +62,10 @@ AdsLoader::AdsLoader() {
         {"ShowBanner_BottomLeft", &AdsLoader::ShowBanner_BottomLeft},
         {"ShowBanner_BottomRight", &AdsLoader::ShowBanner_BottomRight},
         {"ShowBanner_Center", &AdsLoader::ShowBanner_Center},
-        {"GameQuitLogEvent", &AdsLoader::GameQuitLogEvent},
-        {"OpenGarageEventLog", &AdsLoader::OpenGarageEventLog},
-        {"PauseEventLog", &AdsLoader::PauseEventLog},
-        {"BackToMenuFromPauseEventLog", &AdsLoader::BackToMenuFromPauseEventLog},
-        {"BackToMenuFromMissionResultEventLog", &AdsLoader::BackToMenuFromMissionResultEventLog},
-        {"NextFromMissionResultEventLog", &AdsLoader::NextFromMissionResultEventLog},
     };
     for (const auto& [name, fn] : ops)
         operation(name, [this, fn = fn] { (this->*fn)(); });
-    operation("MissionOrLevelStartedEventLog",
-              [this](int mission) { MissionOrLevelStartedEventLog(mission); });
+    eventTexts::registerEventOperations(*this);
 }
 
 void AdsLoader::onCreate() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 namespace game::eventTexts {
 
@@ -22,5 +23,22 @@ std::string paused(float playTime);
 std::string backToMenuFromPause(float playTime);
 std::string backToMenuFromMissionResult(float playTime);
 std::string nextFromMissionResult(float playTime);
+
+// Registers the event operations both owners offer to the layouts' buttons.
+template <class Owner>
+void registerEventOperations(Owner& owner) {
+    const std::pair<const char*, void (Owner::*)()> ops[] = {
+        {"GameQuitLogEvent", &Owner::GameQuitLogEvent},
+        {"OpenGarageEventLog", &Owner::OpenGarageEventLog},
+        {"PauseEventLog", &Owner::PauseEventLog},
+        {"BackToMenuFromPauseEventLog", &Owner::BackToMenuFromPauseEventLog},
+        {"BackToMenuFromMissionResultEventLog", &Owner::BackToMenuFromMissionResultEventLog},
+        {"NextFromMissionResultEventLog", &Owner::NextFromMissionResultEventLog},
+    };
+    for (const auto& [name, fn] : ops)
+        owner.operation(name, [&owner, fn = fn] { (owner.*fn)(); });
+    owner.operation("MissionOrLevelStartedEventLog",
+                    [&owner](int mission) { owner.MissionOrLevelStartedEventLog(mission); });
+}
 
 }  // namespace game::eventTexts

@@ -14,18 +14,7 @@ namespace game {
 using namespace platform;
 
 UAnalytical::UAnalytical() {
-    const std::pair<const char*, void (UAnalytical::*)()> ops[] = {
-        {"GameQuitLogEvent", &UAnalytical::GameQuitLogEvent},
-        {"OpenGarageEventLog", &UAnalytical::OpenGarageEventLog},
-        {"PauseEventLog", &UAnalytical::PauseEventLog},
-        {"BackToMenuFromPauseEventLog", &UAnalytical::BackToMenuFromPauseEventLog},
-        {"BackToMenuFromMissionResultEventLog", &UAnalytical::BackToMenuFromMissionResultEventLog},
-        {"NextFromMissionResultEventLog", &UAnalytical::NextFromMissionResultEventLog},
-    };
-    for (const auto& [name, fn] : ops)
-        operation(name, [this, fn = fn] { (this->*fn)(); });
-    operation("MissionOrLevelStartedEventLog",
-              [this](int mission) { MissionOrLevelStartedEventLog(mission); });
+    eventTexts::registerEventOperations(*this);
 }
 
 void UAnalytical::onCreate() {

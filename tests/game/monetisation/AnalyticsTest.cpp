@@ -87,6 +87,11 @@ TEST(EventTexts, EveryEventOfBothOwners) {
         ASSERT_FALSE(sink.events().empty());
         EXPECT_EQ(sink.events().back(), c.text);
     }
+    // Buttons reach them by name.
+    ASSERT_TRUE(logger.call("MissionOrLevelStartedEventLog", 4));
+    EXPECT_EQ(sink.events().back(), "MissionStarted_MissionNumber:4_GameTime0:2:5");
+    ASSERT_TRUE(loader.call("NextFromMissionResultEventLog"));
+    EXPECT_EQ(sink.events().back(), "NextMissionFromGameOver_GameTime1:2:5");
     // Without its logger AdsLoader records nothing.
     const auto before = sink.recorded();
     loader.Analyticals.reset();
