@@ -10,9 +10,9 @@
 // start stops with an error line; its readiness tests then answer no.
 #pragma once
 
-#include "platform/ads/Connection.h"
 #include "platform/ads/DisplaySdk.h"
 #include "platform/core/Component.h"
+#include "platform/core/Connection.h"
 #include "platform/core/Instance.h"
 
 #include <memory>
@@ -51,7 +51,7 @@ public:
 private:
     void showBannerAt(platform::ads::AdPosition position);
 
-    std::vector<platform::ads::Connection> subscriptions_;
+    std::vector<platform::Connection> subscriptions_;
 };
 
 }  // namespace game

@@ -12,8 +12,8 @@
 // ready.
 #pragma once
 
-#include "platform/ads/Connection.h"
 #include "platform/core/Component.h"
+#include "platform/core/Connection.h"
 #include "platform/core/Instance.h"
 
 #include <string_view>
@@ -73,7 +73,7 @@ private:
     platform::ads::MediationAgent* agent() const;
 
     bool started_ = false;
-    std::vector<platform::ads::Connection> subscriptions_;
+    std::vector<platform::Connection> subscriptions_;
 };
 
 }  // namespace game

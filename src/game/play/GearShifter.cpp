@@ -49,8 +49,7 @@ void GearShifter::onStart() {
     if (control && control->kind == vehicle::DashboardControl::Kind::GearShifter &&
         control->scrollbar) {
         std::weak_ptr<ui::Scrollbar> weak = control->scrollbar;
-        lever_ = weak;
-        subscription_ = control->scrollbar->onValueChanged.listen([this, weak] {
+        leverMoved_ = control->scrollbar->onValueChanged.connect([this, weak] {
             if (auto bar = weak.lock()) gearChange(bar->value());
         });
         // The gear keys move the lever, so keyboard and screen always agree.
@@ -63,9 +62,8 @@ void GearShifter::onStart() {
 }
 
 void GearShifter::onDestroy() {
-    auto lever = lever_.lock();
-    if (!lever) return;
-    lever->onValueChanged.unlisten(subscription_);
+    // The lever may outlive this component (it sits on another's object).
+    leverMoved_.disconnect();
     vehicle::VehicleController::gearKeyHandler = nullptr;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Connection.h"
 #include "platform/ui/Scrollbar.h"
 
 #include <memory>
@@ -24,8 +25,7 @@ public:
     void onDestroy() override;
 
 private:
-    std::weak_ptr<platform::ui::Scrollbar> lever_;
-    int subscription_ = 0;
+    platform::Connection leverMoved_;
 };
 
 }  // namespace game

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/ads/AdPosition.h"
-#include "platform/ads/Signal.h"
+#include "platform/core/Signal.h"
 
 #include <memory>
 #include <string>

@@ -3,7 +3,7 @@
 // event source per callback. Main thread only; events are emitted there too.
 #pragma once
 
-#include "platform/ads/Signal.h"
+#include "platform/core/Signal.h"
 
 #include <span>
 #include <string>

@@ -20,13 +20,8 @@ void Event::bind(Component& target, std::string operation, std::optional<int> ar
     bindings_.push_back(Binding{target.weak_from_this(), std::move(operation), argument});
 }
 
-int Event::listen(std::function<void()> listener) {
-    listeners_.emplace_back(nextId_, std::move(listener));
-    return nextId_++;
-}
-
-void Event::unlisten(int id) {
-    std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
+Connection Event::connect(std::function<void()> handler) {
+    return subscribers_.connect(std::move(handler));
 }
 
 void Event::fire() const {
@@ -34,9 +29,7 @@ void Event::fire() const {
     const auto bindings = bindings_;
     for (const auto& b : bindings)
         b.invoke();
-    const auto listeners = listeners_;
-    for (const auto& l : listeners)
-        l.second();
+    subscribers_.emit();
 }
 
 bool Event::boundTo(std::string_view operation, std::optional<int> argument) const {

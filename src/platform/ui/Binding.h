@@ -1,8 +1,11 @@
 // What a widget does when used: named operations of components (the layout's
-// bindings, which the automation finds buttons by) and listeners added in code.
+// bindings, which the automation finds buttons by) and subscribers in code, each
+// holding the Connection that connect() handed it.
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Connection.h"
+#include "platform/core/Signal.h"
 
 #include <functional>
 #include <memory>
@@ -27,20 +30,18 @@ public:
     // Binds an operation of target. A name the target does not have is a layout
     // mistake: it is refused with an error line.
     void bind(Component& target, std::string operation, std::optional<int> argument = std::nullopt);
-    // A listener added in code; the returned id removes it again.
-    int listen(std::function<void()> listener);
-    void unlisten(int id);
-    // Bindings first, in order, then listeners.
+    // A subscriber in code; it is called until the Connection goes.
+    [[nodiscard]] Connection connect(std::function<void()> handler);
+    // Bindings first, in order, then subscribers.
     void fire() const;
 
     const std::vector<Binding>& bindings() const { return bindings_; }
     bool boundTo(std::string_view operation, std::optional<int> argument = std::nullopt) const;
-    bool empty() const { return bindings_.empty() && listeners_.empty(); }
+    bool empty() const { return bindings_.empty() && subscribers_.size() == 0; }
 
 private:
     std::vector<Binding> bindings_;
-    std::vector<std::pair<int, std::function<void()>>> listeners_;
-    int nextId_ = 1;
+    Signal<> subscribers_{"UI event"};
 };
 
 }  // namespace platform::ui

@@ -20,7 +20,7 @@ struct WidgetTest : ::testing::Test {
 TEST_F(WidgetTest, SliderClampsAndNotifiesOnlyRealChanges) {
     auto s = engine.scene().create("s")->add<Slider>(SliderDef{.min = 0, .max = 1, .value = 0.5f});
     int changes = 0;
-    s->onValueChanged.listen([&] { ++changes; });
+    const Connection counting = s->onValueChanged.connect([&] { ++changes; });
     struct Case {
         const char* what;
         std::function<void()> act;
@@ -46,7 +46,7 @@ TEST_F(WidgetTest, SliderClampsAndNotifiesOnlyRealChanges) {
 TEST_F(WidgetTest, ScrollbarSnapsToItsSteps) {
     auto bar = engine.scene().create("gear")->add<Scrollbar>(ScrollbarDef{.steps = 3});
     std::vector<float> seen;
-    bar->onValueChanged.listen([&] { seen.push_back(bar->value()); });
+    const Connection recording = bar->onValueChanged.connect([&] { seen.push_back(bar->value()); });
     bar->setValue(0.2f);  // snaps back to 0: no change
     bar->setValue(0.4f);  // 0.5
     bar->setValue(0.6f);  // 0.5 again: no change

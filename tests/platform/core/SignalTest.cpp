@@ -1,5 +1,5 @@
-#include "platform/ads/Signal.h"
 #include "platform/core/Log.h"
+#include "platform/core/Signal.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,6 @@
 #include <vector>
 
 using namespace platform;
-using namespace platform::ads;
 
 TEST(Signal, HandlersRunInOrderUntilTheirConnectionEnds) {
     Signal<int> signal{"test signal"};

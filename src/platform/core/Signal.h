@@ -1,14 +1,17 @@
-// One event source of an ad SDK: subscribers connect a handler and get a
-// Connection back; the SDK emits on the main thread.
+// The one way to subscribe in this code: an event source that hands every
+// subscriber a Connection, which ends the subscription when it goes. A
+// subscriber keeps its Connections as members, so it can never be called after
+// it is gone. Widgets' events, the ad SDKs' events and the gear keys use it;
+// everything runs on the main thread.
 //
 // emit() calls the handlers connected when it began, in connection order,
 // skipping any that were disconnected meanwhile (a handler may disconnect
-// itself or others). An exception escaping a handler is the boundary between an
-// SDK and the game: it is logged with the signal's name and the remaining
-// handlers still run, so a failing handler never unwinds into SDK code.
+// itself or others). An exception escaping a handler is logged with the
+// signal's name and the remaining handlers still run, so a failing handler
+// never unwinds into the code that emitted (an SDK, a widget).
 #pragma once
 
-#include "platform/ads/Connection.h"
+#include "platform/core/Connection.h"
 #include "platform/core/Log.h"
 
 #include <algorithm>
@@ -20,7 +23,7 @@
 #include <utility>
 #include <vector>
 
-namespace platform::ads {
+namespace platform {
 
 template <class... Args>
 class Signal {
@@ -77,4 +80,4 @@ private:
     std::shared_ptr<List> list_ = std::make_shared<List>();
 };
 
-}  // namespace platform::ads
+}  // namespace platform

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-namespace platform::ads {
+namespace platform {
 
 namespace detail {
 class SlotListBase {
@@ -36,4 +36,4 @@ private:
     std::uint64_t id_ = 0;
 };
 
-}  // namespace platform::ads
+}  // namespace platform

@@ -1,8 +1,8 @@
-#include "platform/ads/Connection.h"
+#include "platform/core/Connection.h"
 
 #include <utility>
 
-namespace platform::ads {
+namespace platform {
 
 Connection::Connection(Connection&& other) noexcept
     : list_(std::move(other.list_)), id_(std::exchange(other.id_, 0)) {
@@ -28,4 +28,4 @@ bool Connection::connected() const {
     return list && list->has(id_);
 }
 
-}  // namespace platform::ads
+}  // namespace platform
