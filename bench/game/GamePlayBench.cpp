@@ -96,8 +96,8 @@ void DrawnFrameHighQuality(benchmark::State& state) {
         return;
     }
     render::RenderSystem renderer;
-    render::QualitySettings::setLevel(2);
     Drive drive(static_cast<int>(state.range(0)));
+    render::QualitySettings::of(drive.game->engine()).setLevel(2);
     const glm::ivec2 size = window->drawableSize();
     for (auto _ : state) {
         drive.game->frames(1);

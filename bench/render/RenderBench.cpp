@@ -91,7 +91,7 @@ void BM_ComponentFrame(benchmark::State& state) {
                                            }});
     engine.start("course");
     render::RenderSystem system;
-    system.setQuality(static_cast<int>(state.range(0)));
+    system.setQuality(engine, static_cast<int>(state.range(0)));
     constexpr float dt = 1.0f / 60.0f;
     for (int i = 0; i < 10; ++i) {
         engine.frame(dt);
@@ -107,7 +107,6 @@ void BM_ComponentFrame(benchmark::State& state) {
     }
     report(state, before, system.lastFrameStats());
     state.counters["rebuilds"] = static_cast<double>(system.drawList().rebuilds());
-    render::QualitySettings::setLevel(2);
 }
 BENCHMARK(BM_ComponentFrame)
     ->ArgNames({"quality", "far"})

@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
             engine.frame(0.0f);
         render::RenderSystem system;
         for (int q = 0; q <= render::Renderer::kMaxQuality; ++q) {
-            system.setQuality(q);
+            system.setQuality(engine, q);
             system.draw(engine, window.drawableSize());
             const auto& st = system.lastFrameStats();
             std::printf(

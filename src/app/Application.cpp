@@ -187,8 +187,8 @@ private:
             return game::content::Autopilot::attach(vehicle);
         });
         // The quality level, for screenshots and checks of the three levels.
-        script_->addAction("quality", [](Engine&, automation::ActionRun& run) {
-            render::QualitySettings::setLevel(run.value("quality").get<int>());
+        script_->addAction("quality", [](Engine& engine, automation::ActionRun& run) {
+            render::QualitySettings::of(engine).setLevel(run.value("quality").get<int>());
             return automation::Progress::Done;
         });
         std::string error;

@@ -299,11 +299,7 @@ float Autopilot::hurdleLimit(Leg& leg, float s, float speed, float cruise) {
 void Autopilot::shift(int gear) {
     if (!car_) return;
     // Through the lever when the level has one, so the HUD and the lights follow.
-    if (vehicle::VehicleController::gearKeyHandler) {
-        vehicle::VehicleController::gearKeyHandler(gear);
-    } else {
-        car_->requestGearChange(gear);
-    }
+    car_->shift(gear);
     car_->neutral = false;
     car_->drivable = true;
     car_->semiAutomatic = false;  // the pedals keep their roles in reverse

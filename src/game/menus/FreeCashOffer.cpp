@@ -13,15 +13,13 @@ using namespace platform;
 
 namespace {
 
-bool online() {
-    Engine* engine = Engine::current();
-    auto* app = engine ? engine->services().find<services::AppServices>() : nullptr;
+bool online(Engine& engine) {
+    auto* app = engine.services().find<services::AppServices>();
     return app && app->reachability() != services::Reachability::NotReachable;
 }
 
-void toast(std::string_view text) {
-    Engine* engine = Engine::current();
-    if (auto* toasts = engine ? engine->services().find<ui::Toasts>() : nullptr)
+void toast(Engine& engine, std::string_view text) {
+    if (auto* toasts = engine.services().find<ui::Toasts>())
         toasts->show(std::string(text));
     else
         log::warn("FreeCashOffer: no toasts to say \"{}\"", text);
@@ -67,9 +65,9 @@ void FreeCashOffer::close() {
     if (def_.isFreeCash) *def_.isFreeCash = false;
 }
 
-void FreeCashOffer::watch() {
-    if (!online()) {
-        toast(def_.offlineToast);
+void FreeCashOffer::watch(Engine& engine) {
+    if (!online(engine)) {
+        toast(engine, def_.offlineToast);
         return;
     }
     if (def_.closeBeforeRequest) {

@@ -2,7 +2,7 @@
 // menu, the garage and the level selection (with their isFreeCash flag and the
 // toast "No Internet Connection") and the pause menu (no flag, "No Internet").
 // A screen controller holds one, binds its own operations to open(), close()
-// and watch(), and the layout sets `panel`.
+// and watch(engine()), and the layout sets `panel`.
 //
 //   open   shows the panel (and sets the flag) and pops its first child in.
 //   close  hides the panel (and clears the flag); nothing else changes.
@@ -16,6 +16,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+
+namespace platform {
+class Engine;
+}
 
 namespace game {
 
@@ -42,7 +46,7 @@ public:
 
     void open();
     void close();
-    void watch();
+    void watch(platform::Engine& engine);
 
     const FreeCashOfferDef& def() const { return def_; }
 

@@ -25,7 +25,7 @@ void OnRewardedComplete::onCreate() {
 }
 
 void OnRewardedComplete::GiveReward() {
-    auto& store = prefs();
+    auto& store = prefs(engine());
     if (store.getInt(keys::FreeCash, 0) != 1) return;
     store.setInt(keys::FreeCash, 0);
     const int total = store.getInt(keys::TotalEarning, 0);

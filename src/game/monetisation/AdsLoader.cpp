@@ -136,7 +136,7 @@ void AdsLoader::rotate(std::string_view placement, int& counter, const Rotation&
                        bool restartVideo) {
     try {
         if (!adsAllowed()) return;
-        if (restartVideo) prefs().setText(keys::IsFreeCash, "No");
+        if (restartVideo) prefs(engine()).setText(keys::IsFreeCash, "No");
         if (counter < 0 || counter > 3) {
             log::error("AdsLoader: {} counter was {}, outside 0..3; it starts over at 0", placement,
                        counter);
@@ -204,7 +204,7 @@ void AdsLoader::GameOver_RestartAds() {
 void AdsLoader::FreeCash() {
     try {
         if (!adsAllowed()) return;
-        auto& store = prefs();
+        auto& store = prefs(engine());
         store.setText(keys::IsFreeCash, "Yes");
         store.setInt(keys::FreeCash, 1);
         ShowDisplayRewarded();
@@ -259,12 +259,12 @@ void AdsLoader::ShowMediationRewarded() {
 
 void AdsLoader::ShowVideoInterstitial() {
     if (!onPhonePlatform()) return;
-    VideoAdsAdapter::ShowAd(VideoAdsAdapter::kVideoZone);
+    VideoAdsAdapter::ShowAd(engine(), VideoAdsAdapter::kVideoZone);
 }
 
 void AdsLoader::ShowVideoRewarded() {
     if (!onPhonePlatform()) return;
-    VideoAdsAdapter::ShowAd(VideoAdsAdapter::kRewardedZone);
+    VideoAdsAdapter::ShowAd(engine(), VideoAdsAdapter::kRewardedZone);
 }
 
 // --- Banner operations.

@@ -114,7 +114,7 @@ void KorvoAdsManager::showRewardedVideoAd() {
         return;
     }
     log::info("KorvoAdsManager --> showRewardedVideoAdTavimo() no rewarded available");
-    if (prefs().getText(keys::IsFreeCash, "") == "Yes") {
+    if (prefs(engine()).getText(keys::IsFreeCash, "") == "Yes") {
         if (auto* toasts = engine().services().find<ui::Toasts>())
             toasts->show(std::string(kNoVideoToast));
         else

@@ -12,14 +12,17 @@ namespace game {
 using namespace platform;
 using ads::ShowResult;
 
-ads::VideoSdk* VideoAdsAdapter::sdk() {
-    Engine* engine = Engine::current();
-    return engine ? engine->services().find<ads::VideoSdk>() : nullptr;
+VideoShared& VideoAdsAdapter::shared(Engine& engine) {
+    return engine.services().state<VideoShared>();
+}
+
+ads::VideoSdk* VideoAdsAdapter::sdk(Engine& engine) {
+    return engine.services().find<ads::VideoSdk>();
 }
 
 void VideoAdsAdapter::onStart() {
     log::info("VideoAdsAdapter: checking the VideoNetwork ads service before its start");
-    auto* network = sdk();
+    auto* network = sdk(engine());
     if (!network) {
         log::error("VideoAdsAdapter: no VideoNetwork ads service; the network stays off");
         return;
@@ -49,7 +52,7 @@ void VideoAdsAdapter::onStart() {
 
 Routine<> VideoAdsAdapter::WaitForStart(double startedAt) {
     while (true) {
-        auto* network = sdk();
+        auto* network = sdk(engine());
         if (!network) co_return;
         if (network->isInitialized()) break;
         co_await WaitSeconds{0.1f};
@@ -58,27 +61,30 @@ Routine<> VideoAdsAdapter::WaitForStart(double startedAt) {
               time().time - startedAt);
 }
 
-void VideoAdsAdapter::ShowAd(std::string_view zone) {
-    auto* network = sdk();
+void VideoAdsAdapter::ShowAd(Engine& engine, std::string_view zone) {
+    auto* network = sdk(engine);
+    VideoShared& state = shared(engine);
     if (zone == kVideoZone) {
-        isNative = true;
-        if (network && network->isReady(zone)) ShowZone(zone);
+        state.isNative = true;
+        if (network && network->isReady(zone)) ShowZone(engine, zone);
         return;
     }
-    isNative = false;
+    state.isNative = false;
     if (network && network->isReady(zone)) {
-        ShowZone(zone);
+        ShowZone(engine, zone);
         return;
     }
     AdsLoader::registered().ShowExchangeRewarded();
 }
 
-void VideoAdsAdapter::ShowZone(std::string_view zone, VideoShowCallbacks callbacks) {
-    _handleFinished = std::move(callbacks.finished);
-    _handleSkipped = std::move(callbacks.skipped);
-    _handleFailed = std::move(callbacks.failed);
-    _onContinue = std::move(callbacks.onContinue);
-    auto* network = sdk();
+void VideoAdsAdapter::ShowZone(Engine& engine, std::string_view zone,
+                               VideoShowCallbacks callbacks) {
+    VideoShared& state = shared(engine);
+    state._handleFinished = std::move(callbacks.finished);
+    state._handleSkipped = std::move(callbacks.skipped);
+    state._handleFailed = std::move(callbacks.failed);
+    state._onContinue = std::move(callbacks.onContinue);
+    auto* network = sdk(engine);
     if (!network || !network->isReady(zone)) {
         log::warn("Unable to show ad. The ad placement zone {} is not ready.",
                   zone.empty() ? std::string_view("default") : zone);
@@ -86,33 +92,38 @@ void VideoAdsAdapter::ShowZone(std::string_view zone, VideoShowCallbacks callbac
     }
     log::info("Showing ad now...");
     // The result is judged by the kind of this ad, even if another kind was asked
-    // for while it played.
-    network->show(zone, ads::ShowOptions{.resultCallback = [native = isNative](ShowResult r) {
-                      isNative = native;
-                      HandleShowResult(r);
+    // for while it played. The SDK may outlive this engine's run: it holds the
+    // shared part weakly.
+    std::weak_ptr<VideoShared> weak = engine.services().sharedState<VideoShared>();
+    network->show(zone,
+                  ads::ShowOptions{.resultCallback = [weak, native = state.isNative](ShowResult r) {
+                      auto shared = weak.lock();
+                      if (!shared) return;
+                      shared->isNative = native;
+                      HandleShowResult(*shared, r);
                   }});
 }
 
-void VideoAdsAdapter::HandleShowResult(ShowResult result) {
+void VideoAdsAdapter::HandleShowResult(VideoShared& shared, ShowResult result) {
     switch (result) {
         case ShowResult::Failed:
             log::error("The ad failed to be shown.");
-            if (_handleFailed) _handleFailed();
+            if (shared._handleFailed) shared._handleFailed();
             break;
         case ShowResult::Skipped:
             log::warn("The ad was skipped before reaching the end.");
-            if (_handleSkipped) _handleSkipped();
+            if (shared._handleSkipped) shared._handleSkipped();
             break;
         case ShowResult::Finished:
             log::info("The ad was successfully shown.");
-            if (_handleFinished) _handleFinished();
-            if (!isNative)
+            if (shared._handleFinished) shared._handleFinished();
+            if (!shared.isNative)
                 OnRewardedComplete::GrantOnInstance("VideoAdsAdapter");
             else
-                isNative = false;
+                shared.isNative = false;
             break;
     }
-    if (_onContinue) _onContinue();
+    if (shared._onContinue) shared._onContinue();
 }
 
 }  // namespace game

@@ -5,6 +5,8 @@
 // exchange network. Only a "rewardedVideo" ad that finishes grants the reward;
 // a finished "video" ad, a skipped or a failed one never does. The kind is the
 // one of the ad that reported the result, whatever was asked for meanwhile.
+// What the static operations share (the kind, the callbacks) is a record of
+// the engine's run: VideoAdsAdapter::shared(engine).
 //
 // The component starts the SDK (the VideoSdk service) with AdIds'
 // VideoGameId; an empty game id keeps the network off.
@@ -24,6 +26,16 @@ struct VideoShowCallbacks {
     std::function<void()> finished{}, skipped{}, failed{}, onContinue{};
 };
 
+// The static part shared by every caller of the video zones.
+struct VideoShared {
+    // The kind of the ad requested last: true for the "video" zone.
+    bool isNative = false;
+    std::function<void()> _handleFinished;
+    std::function<void()> _handleSkipped;
+    std::function<void()> _handleFailed;
+    std::function<void()> _onContinue;
+};
+
 class VideoAdsAdapter : public platform::Component {
 public:
     static constexpr std::string_view kVideoZone = "video";
@@ -31,23 +43,19 @@ public:
 
     bool enableTestMode = false;
 
-    // The kind of the ad requested last: true for the "video" zone.
-    static inline bool isNative = false;
-    static inline std::function<void()> _handleFinished;
-    static inline std::function<void()> _handleSkipped;
-    static inline std::function<void()> _handleFailed;
-    static inline std::function<void()> _onContinue;
+    static VideoShared& shared(platform::Engine& engine);
 
-    static void ShowAd(std::string_view zone);
+    static void ShowAd(platform::Engine& engine, std::string_view zone);
     // Shows zone (empty: the default zone) when it is ready, else warns; the
     // callbacks replace the stored ones.
-    static void ShowZone(std::string_view zone, VideoShowCallbacks callbacks = {});
-    static void HandleShowResult(platform::ads::ShowResult result);
+    static void ShowZone(platform::Engine& engine, std::string_view zone,
+                         VideoShowCallbacks callbacks = {});
+    static void HandleShowResult(VideoShared& shared, platform::ads::ShowResult result);
 
     void onStart() override;
 
 private:
-    static platform::ads::VideoSdk* sdk();
+    static platform::ads::VideoSdk* sdk(platform::Engine& engine);
     platform::Routine<> WaitForStart(double startedAt);
 };
 

@@ -128,7 +128,8 @@ void CameraConfig::onCollisionEnter(const Contact& contact) {
             }
             paint(&other, 1);
             temp = other.shared_from_this();
-            const auto allowance = GameManager::allowanceFor(prefs().getInt(keys::Expert, 0));
+            const auto allowance =
+                GameManager::allowanceFor(prefs(engine()).getInt(keys::Expert, 0));
             if (allowance && hud.downCollision == *allowance) {
                 hud.isFail = true;
                 hideControls();
@@ -141,7 +142,7 @@ void CameraConfig::onCollisionEnter(const Contact& contact) {
     }
 
     if (other.hasTag("Hurdle")) {
-        if (prefs().getInt(keys::HurdleHint, 0) == 0) {
+        if (prefs(engine()).getInt(keys::HurdleHint, 0) == 0) {
             if (hud.hurdleHInt) hud.hurdleHInt->setActive(true);
             engine().setTimeScale(0.0f);
             return;

@@ -61,16 +61,7 @@ void registerDrivingActions(automation::ScriptRunner& runner,
             return Progress::Failed;
         }
         // Through the lever when the level has one, so the HUD shows the gear too.
-        if (vehicle::VehicleController::gearKeyHandler) {
-            vehicle::VehicleController::gearKeyHandler(gear);
-        } else if (gear == 2) {
-            car->neutral = true;
-            car->drivable = false;
-        } else {
-            car->neutral = false;
-            car->drivable = true;
-            car->requestGearChange(gear);
-        }
+        car->shift(gear);
         return Progress::Done;
     });
 

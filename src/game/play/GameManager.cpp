@@ -36,7 +36,7 @@ std::optional<int> GameManager::allowanceFor(int expert) {
 
 void GameManager::onCreate() {
     instance.set(self(this));
-    auto& store = prefs();
+    auto& store = prefs(engine());
     const int level = store.getInt(keys::Level, 0);
     levelPreb = level;
     if (!levelSpawn.empty())
@@ -51,7 +51,7 @@ void GameManager::onCreate() {
 }
 
 void GameManager::onActivate() {
-    auto& store = prefs();
+    auto& store = prefs(engine());
     if (store.getInt(keys::Sound, 0) == 1) {
         if (Sound) Sound->setVolume(store.getFloat(keys::ClickChange, 0.0f));
         if (Music) Music->setVolume(store.getFloat(keys::MusicChange, 0.0f));
@@ -76,7 +76,7 @@ void GameManager::onStart() {
 void GameManager::onUpdate() {
     if (!UIManager::instance) return;
     UIManager& hud = *UIManager::instance;
-    const int expert = prefs().getInt(keys::Expert, 0);
+    const int expert = prefs(engine()).getInt(keys::Expert, 0);
     const auto allowance = allowanceFor(expert);
     if (!allowance) return;
     hud.totalColision = *allowance;
@@ -87,7 +87,7 @@ void GameManager::onUpdate() {
 }
 
 void GameManager::OnHint() {
-    prefs().setInt(keys::Hint, 1);
+    prefs(engine()).setInt(keys::Hint, 1);
 }
 
 void GameManager::OnAnim() {

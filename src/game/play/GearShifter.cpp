@@ -53,9 +53,9 @@ void GearShifter::onStart() {
             if (auto bar = weak.lock()) gearChange(bar->value());
         });
         // The gear keys move the lever, so keyboard and screen always agree.
-        vehicle::VehicleController::gearKeyHandler = [weak](int gear) {
+        gearKeys_ = vehicle::VehicleController::takeGearKeys(engine(), [weak](int gear) {
             if (auto bar = weak.lock()) bar->setValue(gear == -1 ? 1.0f : gear == 0 ? 0.5f : 0.0f);
-        };
+        });
     }
     if (UIManager::instance) colour(UIManager::instance->p, kRed);
     if (auto* car = levelVehicle()) car->drivable = false;
@@ -64,7 +64,7 @@ void GearShifter::onStart() {
 void GearShifter::onDestroy() {
     // The lever may outlive this component (it sits on another's object).
     leverMoved_.disconnect();
-    vehicle::VehicleController::gearKeyHandler = nullptr;
+    gearKeys_.disconnect();
 }
 
 void GearShifter::gearChange(float value) {

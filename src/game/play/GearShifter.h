@@ -26,6 +26,7 @@ public:
 
 private:
     platform::Connection leverMoved_;
+    platform::Connection gearKeys_;
 };
 
 }  // namespace game

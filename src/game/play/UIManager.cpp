@@ -38,7 +38,7 @@ void UIManager::onCreate() {
 
 void UIManager::onStart() {
     invoke("OnBanner", 5.0f);
-    if (hand) hand->setActive(prefs().getInt(keys::OnGear, 0) != 1);
+    if (hand) hand->setActive(prefs(engine()).getInt(keys::OnGear, 0) != 1);
 }
 
 void UIManager::onUpdate() {
@@ -73,7 +73,7 @@ std::optional<int> UIManager::earningFor(int expert, int collisions) {
 }
 
 void UIManager::gameCalculated() {
-    auto& store = prefs();
+    auto& store = prefs(engine());
     if (isComplete) {
         // Both flags at once (a hurdle and the parking in one frame) settle nothing.
         if (!isFailed) {
@@ -92,13 +92,13 @@ void UIManager::gameCalculated() {
 }
 
 void UIManager::Hurdle() {
-    prefs().setInt(keys::HurdleHint, 1);
+    prefs(engine()).setInt(keys::HurdleHint, 1);
     if (hurdleHInt) hurdleHInt->setActive(false);
     engine().scenes().load(scenes::GamePlay);
 }
 
 void UIManager::OnHandGear() {
-    prefs().setInt(keys::OnGear, 1);
+    prefs(engine()).setInt(keys::OnGear, 1);
     if (hand) hand->setActive(false);
 }
 

@@ -145,7 +145,8 @@ void gamePlay(Scene& scene) {
     hud->totalCol->gameObject().add<render::Animator>(
         render::AnimatorDef{.flagClips = {{"Collision", pulse()}}});
 
-    const int level = std::clamp(prefs().getInt(keys::Level, 1), 1, keys::kLevelCount);
+    const int level =
+        std::clamp(prefs(scene.engine()).getInt(keys::Level, 1), 1, keys::kLevelCount);
     const auto* templates = engine.services().find<PlayTemplates>();
     std::string title = "LEVEL " + std::to_string(level);
     if (templates && static_cast<std::size_t>(level) <= templates->levelNames.size())

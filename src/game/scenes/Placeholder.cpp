@@ -33,7 +33,7 @@ void Placeholder::Open(int index) {
 }
 
 void Placeholder::PlayLevel(int level) {
-    prefs().setInt(keys::Level, level);
+    prefs(engine()).setInt(keys::Level, level);
     load(std::string(scenes::GamePlay));
 }
 

@@ -125,10 +125,11 @@ void levelSelection(Scene& scene) {
 
 void gameOver(Scene& scene) {
     // The stored outcome of the last level, as the level left it.
-    const std::string outcome = prefs().getText(keys::GameOver, "");
+    const std::string outcome = prefs(scene.engine()).getText(keys::GameOver, "");
     const bool parked = outcome == "LevelComplete";
     const std::string note =
-        parked ? "Parked! Earned " + std::to_string(prefs().getInt(keys::Earning, 0)) + " xp"
+        parked ? "Parked! Earned " +
+                     std::to_string(prefs(scene.engine()).getInt(keys::Earning, 0)) + " xp"
         : outcome == "Crash" ? "Crashed. Try that bay again"
                              : "Level over";
     auto s = screen(scene, parked ? "LEVEL COMPLETE" : "RESULT", note,

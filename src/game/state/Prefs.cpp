@@ -4,8 +4,8 @@
 
 namespace game {
 
-platform::store::PreferenceStore& prefs() {
-    return platform::Engine::current()->services().get<platform::store::PreferenceStore>();
+platform::store::PreferenceStore& prefs(platform::Engine& engine) {
+    return engine.services().get<platform::store::PreferenceStore>();
 }
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <stdexcept>
 #include <typeinfo>
 
 namespace platform {
@@ -23,12 +24,12 @@ Transform& Component::transform() const {
 
 Scene& Component::scene() const {
     if (owner_ && owner_->scene()) return *owner_->scene();
-    return Engine::current()->scene();
+    return engine().scene();
 }
 
 Engine& Component::engine() const {
-    if (owner_ && owner_->scene()) return owner_->scene()->engine();
-    return *Engine::current();
+    if (!engine_) throw std::logic_error(typeName() + " was never added to an object");
+    return *engine_;
 }
 
 const Time& Component::time() const {

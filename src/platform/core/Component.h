@@ -73,7 +73,9 @@ public:
 
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;
+    // The scene of its object; the engine's current one once the object is gone.
     Scene& scene() const;
+    // The engine its object was made in, for as long as that engine lives.
     Engine& engine() const;
     const Time& time() const;
     Input& input() const;
@@ -136,6 +138,7 @@ private:
     const Operation* findOperation(std::string_view name) const;
 
     std::shared_ptr<GameObject> owner_;
+    Engine* engine_ = nullptr;
     std::vector<Operation> operations_;
     std::uint32_t hooks_ = 0;
     bool enabled_ = true;

@@ -9,6 +9,7 @@
 
 namespace platform {
 namespace {
+// Only to warn: two engines at once share the process's registered instances.
 Engine* currentEngine = nullptr;
 constexpr float kMaxFrameTime = 0.1f;  // a stall must not fast-forward the game
 }  // namespace
@@ -28,10 +29,6 @@ Engine::~Engine() {
     for (System* s : systems_)
         s->engine_ = nullptr;
     if (currentEngine == this) currentEngine = nullptr;
-}
-
-Engine* Engine::current() {
-    return currentEngine;
 }
 
 void Engine::setTimeScale(float scale) {

@@ -48,9 +48,6 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The engine of this process (there is at most one at a time).
-    static Engine* current();
-
     const EngineConfig& config() const { return config_; }
     bool headless() const { return config_.headless; }
     Time& time() { return time_; }

@@ -35,6 +35,7 @@ void GameObject::attach(std::shared_ptr<Component> component, std::uint32_t hook
         return;
     }
     component->owner_ = shared_from_this();
+    component->engine_ = scene_ ? &scene_->engine() : nullptr;
     component->hooks_ = hooks;
     components_.push_back(component);
     if (scene_) scene_->registerComponent(*component);

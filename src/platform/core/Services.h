@@ -1,7 +1,16 @@
-// The engine's service locator. main() creates every service, provides it here,
-// and tears it down explicitly after the engine stops; nothing is created lazily.
+// The engine's service locator, and the state the engine owns.
+//
+// Services: main() creates every service, provides it here, and tears it down
+// explicitly after the engine stops; nothing of them is created lazily.
+//
+// State: plain records with defaults that hold for the whole run of one engine
+// (the vehicle package's settings, the quality level, who has the gear keys).
+// Each is made with its defaults the first time it is asked for and goes with
+// the engine, like the registered instances, so a new engine (a test) always
+// starts from the defaults. Main thread only.
 #pragma once
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <typeindex>
@@ -36,8 +45,21 @@ public:
         throw MissingService(std::string("service not provided: ") + typeid(T).name());
     }
 
+    template <class T>
+    T& state() {
+        return *sharedState<T>();
+    }
+    // For a callback that may outlive the engine: it keeps a weak reference.
+    template <class T>
+    std::shared_ptr<T> sharedState() {
+        auto& slot = states_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>();
+        return std::static_pointer_cast<T>(slot);
+    }
+
 private:
     std::unordered_map<std::type_index, void*> entries_;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> states_;
 };
 
 }  // namespace platform

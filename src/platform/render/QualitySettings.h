@@ -1,24 +1,31 @@
-// The engine's quality level for the whole run: 0 low, 1 medium, 2 high. The game's
-// graphics setting writes it; the renderer draws with it clamped into 0..2 while
-// the stored value is kept as it was set.
+// The quality level of an engine's run: 0 low, 1 medium, 2 high (the default). The
+// game's graphics setting writes it; the renderer reads it every frame. A level
+// outside 0..2 selects the nearest one, with an error line.
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <string_view>
+
+namespace platform {
+class Engine;
+}
 
 namespace platform::render {
 
 class QualitySettings {
 public:
     static constexpr std::array<std::string_view, 3> kNames = {"Low", "Medium", "High"};
+    static constexpr int kLowest = 0;
+    static constexpr int kHighest = 2;
 
-    static int level() { return level_; }
-    static void setLevel(int level) { level_ = level; }
-    static int drawLevel() { return std::clamp(level_, 0, 2); }
+    // The engine's record (it goes with the engine).
+    static QualitySettings& of(Engine& engine);
+
+    int level() const { return level_; }
+    void setLevel(int level);
 
 private:
-    static inline int level_ = 2;
+    int level_ = kHighest;
 };
 
 }  // namespace platform::render

@@ -32,18 +32,18 @@ RenderSystem::RenderSystem(RenderSystemDef def) : def_(def), list_(def.batching)
 // Out of line: Mesh is incomplete in the header.
 RenderSystem::~RenderSystem() = default;
 
-void RenderSystem::setQuality(int level) {
-    QualitySettings::setLevel(level);
-    if (renderer_) renderer_->setQuality(QualitySettings::drawLevel());
+void RenderSystem::setQuality(Engine& engine, int level) {
+    QualitySettings& settings = QualitySettings::of(engine);
+    settings.setLevel(level);
+    def_.renderer.quality = settings.level();
+    if (renderer_) renderer_->setQuality(settings.level());
 }
 
 bool RenderSystem::ensureRenderer() {
     if (renderer_) return true;
     if (failed_) return false;
     try {
-        RendererDef def = def_.renderer;
-        def.quality = QualitySettings::drawLevel();
-        renderer_ = std::make_unique<Renderer>(def);
+        renderer_ = std::make_unique<Renderer>(def_.renderer);
         return true;
     } catch (const std::exception& e) {
         log::error("render: cannot draw the world: {}", e.what());
@@ -98,8 +98,9 @@ void RenderSystem::draw(Engine& engine, glm::ivec2 drawableSize) {
         staticItems_ = 0;
         return;
     }
+    def_.renderer.quality = QualitySettings::of(engine).level();
     if (!ensureRenderer()) return;
-    renderer_->setQuality(QualitySettings::drawLevel());
+    renderer_->setQuality(def_.renderer.quality);
 
     list_.update(scene, sceneId);
     syncCells();

@@ -18,7 +18,7 @@
 // first drawn and again after each rebuild; a GPU Mesh is made the first time a
 // MeshData is drawn and shared by every renderer of it until that MeshData is gone.
 //
-// Quality: the renderer draws at QualitySettings::drawLevel(), read every frame, so
+// Quality: the renderer draws at the engine's QualitySettings, read every frame, so
 // the game's graphics setting may write QualitySettings directly; setQuality() writes
 // it too and applies it at once.
 #pragma once
@@ -46,7 +46,7 @@ class Mesh;
 struct MeshData;
 
 struct RenderSystemDef {
-    RendererDef renderer{};  // its quality is ignored: QualitySettings decides
+    RendererDef renderer{};  // its quality is the first draw's until QualitySettings is read
     SceneDrawListDef batching{};
 };
 
@@ -62,11 +62,10 @@ public:
     // and draws nothing from then on.
     void draw(Engine& engine, glm::ivec2 drawableSize);
 
-    // Stores the level in QualitySettings (as given) and draws at it, clamped into
-    // 0..2, from now on.
-    void setQuality(int level);
-    // The level drawn now.
-    int quality() const { return renderer_ ? renderer_->quality() : QualitySettings::drawLevel(); }
+    // Stores the level in the engine's QualitySettings and draws at it from now on.
+    void setQuality(Engine& engine, int level);
+    // The level drawn last (the renderer's default before the first draw).
+    int quality() const { return renderer_ ? renderer_->quality() : def_.renderer.quality; }
 
     const SceneDrawList& drawList() const { return list_; }
     // The last drawn frame's figures (zero after a frame without a camera).

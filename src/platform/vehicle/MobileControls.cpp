@@ -115,7 +115,7 @@ void MobileControls::onUpdate() {
 }
 
 void MobileControls::showCurrentMode() {
-    const MobileControlMode mode = VehicleController::settings().mode;
+    const MobileControlMode mode = VehicleController::settings(engine()).mode;
     show(leftArrow, mode == MobileControlMode::Buttons);
     show(rightArrow, mode == MobileControlMode::Buttons);
     show(steeringWheel, mode == MobileControlMode::SteeringWheel);

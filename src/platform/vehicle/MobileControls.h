@@ -1,6 +1,6 @@
 // The on-screen driving controls: steering arrows or a steering wheel at the bottom
 // left, brake and gas pedals at the bottom right. Every frame the set shows the
-// steering of the current mode (VehicleController::settings().mode): Buttons, the two
+// steering of the current mode (VehicleController::settings(engine).mode): Buttons, the two
 // arrows; SteeringWheel, the wheel; Tilt (and Joystick), neither. The pedals always
 // show. The player's vehicle reads the set through `instance`.
 #pragma once

@@ -1,7 +1,9 @@
 #include "platform/vehicle/VehicleController.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
+#include "platform/core/Signal.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -54,14 +56,20 @@ glm::vec3 boundsOf(const physics::PrimitiveShapeDef& shape, const glm::quat& rot
 
 }  // namespace
 
-VehicleSettings VehicleController::settings_{};
+namespace {
+// Who has the gear keys in one engine's run.
+struct GearKeys {
+    Signal<int> takenOver{"gear keys"};
+};
+}  // namespace
 
-VehicleSettings& VehicleController::settings() {
-    return settings_;
+VehicleSettings& VehicleController::settings(Engine& engine) {
+    return engine.services().state<VehicleSettings>();
 }
 
-void VehicleController::resetSettings() {
-    settings_ = VehicleSettings{};
+Connection VehicleController::takeGearKeys(Engine& engine, std::function<void(int)> handler) {
+    return engine.services().state<GearKeys>().takenOver.connect(
+        [handler = std::move(handler)](const int& gear) { handler(gear); });
 }
 
 VehicleController::VehicleController(VehicleControllerDef def)
@@ -192,9 +200,9 @@ float VehicleController::speedKmh() const {
     return car_ ? car_->speedKmh() : 0.0f;
 }
 
-void VehicleController::gearKey(int gear) {
-    if (gearKeyHandler) {
-        gearKeyHandler(gear);
+void VehicleController::shift(int gear) {
+    if (const auto& keys = engine().services().state<GearKeys>().takenOver; keys.size() > 0) {
+        keys.emit(gear);
         return;
     }
     if (gear == int(Gear::Park)) {
@@ -211,10 +219,9 @@ void VehicleController::onUpdate() {
     if (!activePlayer.is(this)) return;
     const Input& in = input();
     // Keys 1/2/3, or the gamepad's Y/A/X: park, drive, reverse.
-    if (in.keyPressed(Key::Num1) || in.gamepadPressed(GamepadButton::Y)) gearKey(int(Gear::Park));
-    if (in.keyPressed(Key::Num2) || in.gamepadPressed(GamepadButton::A)) gearKey(int(Gear::Drive));
-    if (in.keyPressed(Key::Num3) || in.gamepadPressed(GamepadButton::X))
-        gearKey(int(Gear::Reverse));
+    if (in.keyPressed(Key::Num1) || in.gamepadPressed(GamepadButton::Y)) shift(int(Gear::Park));
+    if (in.keyPressed(Key::Num2) || in.gamepadPressed(GamepadButton::A)) shift(int(Gear::Drive));
+    if (in.keyPressed(Key::Num3) || in.gamepadPressed(GamepadButton::X)) shift(int(Gear::Reverse));
 }
 
 void VehicleController::onPhysicsStep() {
@@ -239,7 +246,7 @@ void VehicleController::onPhysicsStep() {
             MobileControls::instance.alive() && MobileControls::instance->isActiveAndEnabled()
                 ? MobileControls::instance.get()
                 : nullptr;
-        controls_ = driver_.read(input(), set, settings_, time().deltaTime);
+        controls_ = driver_.read(input(), set, settings(engine()), time().deltaTime);
     } else {
         controls_ = CarInput{};
     }

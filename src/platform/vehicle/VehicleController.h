@@ -14,11 +14,15 @@
 // (so a speed zone's torque and top speed apply from that step on) together with the
 // controls: the autopilot's while one is set, else the player's (DriverInput, only for
 // the active player vehicle), else none. Each frame the gear keys are read (1/2/3:
-// park, drive, reverse; through gearKeyHandler when the game has set one) and, late in
+// park, drive, reverse; through whoever took them over with takeGearKeys) and, late in
 // the frame, the wheel objects are placed.
+//
+// The settings record and the gear keys belong to the engine (one of each per run),
+// not to a vehicle: settings(engine), takeGearKeys(engine, ...).
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Connection.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Instance.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -54,15 +58,12 @@ class VehicleController : public Component, public physics::WorldClient {
 public:
     // The active player vehicle: the vehicle marked as the player's created last.
     static inline Instance<VehicleController> activePlayer;
-    // Takes the gear keys over: called with 2 (park, key 1), 0 (drive, key 2) or -1
-    // (reverse, key 3). Empty: the keys set park (neutral, not drivable), drive or
-    // reverse directly.
-    static inline std::function<void(int)> gearKeyHandler;
-
-    // The one settings record of the run.
-    static VehicleSettings& settings();
-    // Back to the defaults (tests only).
-    static void resetSettings();
+    // The one settings record of the engine's run.
+    static VehicleSettings& settings(Engine& engine);
+    // Takes the gear keys over until the Connection goes: handler is called with 2
+    // (park, key 1), 0 (drive, key 2) or -1 (reverse, key 3). While nobody has them
+    // the keys set park (neutral, not drivable), drive or reverse directly.
+    [[nodiscard]] static Connection takeGearKeys(Engine& engine, std::function<void(int)> handler);
 
     explicit VehicleController(VehicleControllerDef def = {});
     ~VehicleController() override;
@@ -80,6 +81,9 @@ public:
 
     // -1 reverse, 0 drive (also 1 neutral, 2 park); others are refused with a warning.
     void requestGearChange(int gear);
+    // Shifts to 2 (park), 0 (drive) or -1 (reverse) as the gear keys do: through
+    // whoever took them over, else directly.
+    void shift(int gear);
     // The car's gear as above (neutral while `neutral` is set); the requested one until
     // the car is built.
     int gear() const;
@@ -107,11 +111,8 @@ private:
     void build();
     void release();
     void releaseWorld() override;
-    void gearKey(int gear);
     void placeWheels();
     std::vector<physics::CompoundChildDef> chassisFromColliders(CarDef& car) const;
-
-    static VehicleSettings settings_;
 
     VehicleControllerDef def_;
     physics::PhysicsSystem* system_ = nullptr;  // while the car exists

@@ -1,6 +1,6 @@
 // The run-wide driving settings: how the on-screen controls steer and how touchy
-// they are. One record for the whole run (VehicleController::settings()); the game's
-// settings screen writes it.
+// they are. One record for the whole run, owned by the engine
+// (VehicleController::settings(engine)); the game's settings screen writes it.
 #pragma once
 
 namespace platform::vehicle {

@@ -69,7 +69,7 @@ TEST(FreeCashOffer, OfflineWatchToastsTheScreensTextAndLeavesEverything) {
         offer.open();
         w.journal.clear();
         log::clearHistory();
-        offer.watch();
+        offer.watch(w.engine());
         EXPECT_EQ(toasts(c.toast), 1u) << c.toast;
         EXPECT_EQ(log::count("Toast:"), 1u) << c.toast;
         EXPECT_TRUE(offer.panel->activeSelf()) << c.toast;
@@ -89,7 +89,7 @@ TEST(FreeCashOffer, OnlineWatchAsksForTheVideoClosesAndACompletionPaysOnce) {
         offer.panel = makePanel(w);
         offer.open();
         w.prefs().setInt("TotalEarning", 2000);
-        offer.watch();
+        offer.watch(w.engine());
         EXPECT_FALSE(offer.panel->activeSelf());
         EXPECT_FALSE(flag);
         EXPECT_EQ(w.prefs().getInt("FreeCash", 0), 1);
@@ -120,7 +120,7 @@ TEST(FreeCashOffer, TheWatchClosesThePanelWhenNoVideoOrNoAdsCome) {
         screen.offer.panel = makePanel(w);
         screen.offer.open();
         log::clearHistory();
-        screen.offer.watch();
+        screen.offer.watch(w.engine());
         EXPECT_FALSE(screen.offer.panel->activeSelf()) << c.what;
         EXPECT_FALSE(screen.isFreeCash) << c.what;
         EXPECT_EQ(w.prefs().getInt("FreeCash", 0), c.pending) << c.what;
@@ -136,7 +136,7 @@ TEST(FreeCashOffer, WithoutAnAdsLoaderTheWatchSaysSoAndStillCloses) {
     screen.offer.panel = makePanel(w);
     screen.offer.open();
     log::clearHistory();
-    screen.offer.watch();
+    screen.offer.watch(w.engine());
     EXPECT_TRUE(log::contains("FreeCashOffer: no AdsLoader registered"));
     EXPECT_FALSE(screen.offer.panel->activeSelf());
     EXPECT_EQ(w.prefs().getInt("FreeCash", 0), 0);

@@ -369,7 +369,7 @@ TEST(VideoAdapter, OnlyAFinishedRewardedZoneAdPays) {
         AdsWorld w;
         w.video.readyZones = {std::string(c.zone)};
         pendFreeCash(w);
-        VideoAdsAdapter::ShowAd(c.zone);
+        VideoAdsAdapter::ShowAd(w.engine(), c.zone);
         ASSERT_TRUE(w.video.pending()) << c.line;
         log::clearHistory();
         w.video.finish(c.result);
@@ -378,7 +378,7 @@ TEST(VideoAdapter, OnlyAFinishedRewardedZoneAdPays) {
         EXPECT_EQ(log::history().front().text, c.line);
         EXPECT_EQ(log::history().front().severity, c.severity);
         if (c.zone == VideoAdsAdapter::kVideoZone) {
-            EXPECT_FALSE(VideoAdsAdapter::isNative);
+            EXPECT_FALSE(VideoAdsAdapter::shared(w.engine()).isNative);
         }
     }
 }
@@ -387,10 +387,10 @@ TEST(VideoAdapter, AVideoZoneAdNeverPaysEvenIfARewardedRequestCameMeanwhile) {
     AdsWorld w;
     w.video.readyZones = {"video"};
     pendFreeCash(w);
-    VideoAdsAdapter::ShowAd("video");
+    VideoAdsAdapter::ShowAd(w.engine(), "video");
     // While it plays, a rewarded request finds its zone empty and moves on.
-    VideoAdsAdapter::ShowAd("rewardedVideo");
-    EXPECT_FALSE(VideoAdsAdapter::isNative);
+    VideoAdsAdapter::ShowAd(w.engine(), "rewardedVideo");
+    EXPECT_FALSE(VideoAdsAdapter::shared(w.engine()).isNative);
     w.video.finish(ShowResult::Finished);
     EXPECT_EQ(w.coins(), 0);
     EXPECT_EQ(w.prefs().getInt("FreeCash", 0), 1);
@@ -399,8 +399,8 @@ TEST(VideoAdapter, AVideoZoneAdNeverPaysEvenIfARewardedRequestCameMeanwhile) {
 TEST(VideoAdapter, ShowingAZoneThatIsNotReadyWarns) {
     AdsWorld w;
     log::clearHistory();
-    VideoAdsAdapter::ShowZone("");
-    VideoAdsAdapter::ShowZone("rewardedVideo");
+    VideoAdsAdapter::ShowZone(w.engine(), "");
+    VideoAdsAdapter::ShowZone(w.engine(), "rewardedVideo");
     EXPECT_TRUE(log::contains("Unable to show ad. The ad placement zone default is not ready."));
     EXPECT_TRUE(
         log::contains("Unable to show ad. The ad placement zone rewardedVideo is not ready."));
@@ -476,7 +476,7 @@ TEST(RewardSignals, EveryNetworkPaysOncePerRequest) {
         {"VideoNetwork",
          [](AdsWorld& w) {
              w.video.readyZones = {"rewardedVideo"};
-             VideoAdsAdapter::ShowAd("rewardedVideo");
+             VideoAdsAdapter::ShowAd(w.engine(), "rewardedVideo");
              w.video.finish(ShowResult::Finished);
          }},
     };

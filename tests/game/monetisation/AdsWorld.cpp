@@ -15,12 +15,6 @@ using namespace platform;
 
 AdsWorld::AdsWorld(AdsWorldDef def) {
     log::clearHistory();
-    // The video adapter's shared part outlives engines; every test starts it afresh.
-    game::VideoAdsAdapter::isNative = false;
-    game::VideoAdsAdapter::_handleFinished = nullptr;
-    game::VideoAdsAdapter::_handleSkipped = nullptr;
-    game::VideoAdsAdapter::_handleFailed = nullptr;
-    game::VideoAdsAdapter::_onContinue = nullptr;
 
     world_ =
         std::make_unique<TestWorld>(TestWorldDef{.platform = def.platform, .offline = def.offline});

@@ -29,8 +29,8 @@ void settle(AdsWorld& w) {
     w.seconds(2.0);
 }
 
-std::string shownNetwork() {
-    auto* o = Engine::current()->scene().find("adNetwork");
+std::string shownNetwork(AdsWorld& w) {
+    auto* o = w.engine().scene().find("adNetwork");
     return o ? o->get<ui::Text>()->text() : std::string();
 }
 
@@ -47,7 +47,7 @@ TEST(SimulatedFlow, AnInterstitialShowsAndClosesOnlyAfterItsCountdown) {
     settle(w);
     w.loader().MainMenu_Ads();
     ASSERT_TRUE(w.sim().showing());
-    EXPECT_EQ(shownNetwork(), "DisplayNetwork");
+    EXPECT_EQ(shownNetwork(w), "DisplayNetwork");
     w.seconds(4.5);
     EXPECT_FALSE(w.sim().overlay()->CloseAd());
     w.seconds(0.6);
@@ -121,7 +121,7 @@ TEST(SimulatedFlow, EachNetworkCanCarryTheFreeCashVideo) {
         settle(w);
         w.loader().FreeCash();
         ASSERT_TRUE(w.sim().showing()) << networkName(c.only);
-        EXPECT_EQ(shownNetwork(), networkName(c.only));
+        EXPECT_EQ(shownNetwork(w), networkName(c.only));
         w.seconds(10.2);
         closeAd(w);
         EXPECT_EQ(w.coins(), 100) << networkName(c.only);

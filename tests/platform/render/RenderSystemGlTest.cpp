@@ -4,6 +4,7 @@
 #include "DemoCourse.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
@@ -39,9 +40,6 @@ protected:
         window_ = std::make_unique<Window>(WindowDef{.width = 640, .height = 360, .vsync = false});
     }
     static void TearDownTestSuite() { window_.reset(); }
-
-    void SetUp() override { QualitySettings::setLevel(2); }
-    void TearDown() override { QualitySettings::setLevel(2); }
 
     static glm::ivec2 size() { return window_->drawableSize(); }
 
@@ -118,7 +116,7 @@ TEST_F(RenderSystemGl, TheCourseAsComponentsLooksLikeTheHandBuiltDemo) {
         const FrameStats wantStats = direct.lastFrameStats();
         window_->swap();
 
-        system.setQuality(q);
+        system.setQuality(engine, q);
         system.draw(engine, size());
         const Pixels got = readFrame();
         const FrameStats& stats = system.lastFrameStats();
@@ -210,21 +208,25 @@ TEST_F(RenderSystemGl, QualityComesFromTheSettingsAndSetQualityAppliesAtOnce) {
     SmallWorld world;
     world.start({.minQuality = 1});
     RenderSystem system;
-    QualitySettings::setLevel(7);
+    QualitySettings& quality = QualitySettings::of(world.engine);
+    EXPECT_EQ(quality.level(), 2);  // a new engine's default
+    log::clearHistory();
+    quality.setLevel(7);
+    EXPECT_EQ(quality.level(), 2);  // the nearest level
+    EXPECT_TRUE(log::contains("level 7 does not exist; using 2"));
     system.draw(world.engine, size());
-    EXPECT_EQ(system.quality(), 2);          // clamped for drawing
-    EXPECT_EQ(QualitySettings::level(), 7);  // kept as stored
+    EXPECT_EQ(system.quality(), 2);
     expectColorNear(centre(), {1, 1, 1});
     window_->swap();
 
-    system.setQuality(0);
+    system.setQuality(world.engine, -3);
     EXPECT_EQ(system.quality(), 0);
-    EXPECT_EQ(QualitySettings::level(), 0);
+    EXPECT_EQ(quality.level(), 0);
     system.draw(world.engine, size());
     expectColorNear(centre(), {0, 0, 1});  // a detail item, skipped at low quality
     window_->swap();
 
-    QualitySettings::setLevel(1);
+    quality.setLevel(1);
     system.draw(world.engine, size());
     EXPECT_EQ(system.quality(), 1);
     expectColorNear(centre(), {1, 1, 1});

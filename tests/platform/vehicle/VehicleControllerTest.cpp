@@ -167,11 +167,6 @@ TEST(DriverInput, SourcesCombineAndTiltOnlyInTiltMode) {
 // --- The components on an engine.
 
 struct Sim : test::PhysicsSim {
-    Sim() {
-        VehicleController::resetSettings();
-        VehicleController::gearKeyHandler = nullptr;
-    }
-    ~Sim() { VehicleController::gearKeyHandler = nullptr; }
     void ground() {
         s().create("ground")->add<BoxCollider>(
             BoxColliderDef{.center = {0, -0.5f, 0}, .size = {400, 1, 400}});
@@ -342,13 +337,21 @@ TEST(VehicleController, GearRequestsAndGearKeys) {
 
     // The game takes the keys over.
     std::vector<int> handled;
-    VehicleController::gearKeyHandler = [&](int gear) { handled.push_back(gear); };
+    {
+        const Connection taken =
+            VehicleController::takeGearKeys(sim.engine, [&](int gear) { handled.push_back(gear); });
+        tap(Key::Num1);
+        tap(Key::Num2);
+        tap(Key::Num3);
+        EXPECT_EQ(handled, (std::vector<int>{2, 0, -1}));
+        EXPECT_EQ(car->gear(), -1);
+        EXPECT_TRUE(car->drivable);
+    }
+    // Given back: the keys shift the car again.
     tap(Key::Num1);
-    tap(Key::Num2);
-    tap(Key::Num3);
-    EXPECT_EQ(handled, (std::vector<int>{2, 0, -1}));
-    EXPECT_EQ(car->gear(), -1);
-    EXPECT_TRUE(car->drivable);
+    EXPECT_EQ(handled.size(), 3u);
+    EXPECT_TRUE(car->neutral);
+    EXPECT_FALSE(car->drivable);
 }
 
 TEST(VehicleController, NeutralDropsOutOfGearAndReturnsToTheRequestedOne) {
@@ -645,7 +648,7 @@ TEST(MobileControls, EachModeShowsItsSteeringAndThePedalsAlways) {
                          Case{MobileControlMode::Buttons, true, false},
                          Case{MobileControlMode::Joystick, false, false}}) {
         SCOPED_TRACE(int(c.mode));
-        VehicleController::settings().mode = c.mode;
+        VehicleController::settings(sim.engine).mode = c.mode;
         sim.engine.frame(0.0f);
         EXPECT_EQ(sim.set->leftArrow->activeInHierarchy(), c.arrows);
         EXPECT_EQ(sim.set->rightArrow->activeInHierarchy(), c.arrows);
@@ -672,7 +675,7 @@ TEST(MobileControls, ArrowsAndPedalsDriveTheCar) {
     EXPECT_TRUE(sim.set->rightHeld());
     EXPECT_GT(sim.car->controls().steer, 0.9f);  // ramped up at 3/s
     // In tilt mode the arrows are hidden and steer nothing.
-    VehicleController::settings().mode = MobileControlMode::Tilt;
+    VehicleController::settings(sim.engine).mode = MobileControlMode::Tilt;
     sim.seconds(0.5f);
     EXPECT_FALSE(sim.set->rightHeld());
     EXPECT_EQ(sim.car->controls().steer, 0.0f);
@@ -680,7 +683,7 @@ TEST(MobileControls, ArrowsAndPedalsDriveTheCar) {
 
 TEST(MobileControls, TheSteeringWheelTurnsWithTheDragAndSpringsBack) {
     ScreenSim sim;
-    VehicleController::settings().mode = MobileControlMode::SteeringWheel;
+    VehicleController::settings(sim.engine).mode = MobileControlMode::SteeringWheel;
     sim.engine.frame(0.0f);
     const glm::vec2 centre = sim.centreOf(sim.set->steeringWheel);
     const float r = 100.0f;

@@ -51,12 +51,12 @@ public:
     SandboxMenu() {
         operation("OnFreeCashPanel", [this] { freeCash.open(); });
         operation("OnFreeCashBack", [this] { freeCash.close(); });
-        operation("OnWatchVideo", [this] { freeCash.watch(); });
+        operation("OnWatchVideo", [this] { freeCash.watch(engine()); });
     }
     void onUpdate() override {
         if (totalCoin)
             totalCoin->setText(
-                fmt::format("{} xp", game::prefs().getInt(game::keys::TotalEarning, 0)));
+                fmt::format("{} xp", game::prefs(engine()).getInt(game::keys::TotalEarning, 0)));
         if (isFreeCash && input().backPressed()) freeCash.close();
     }
 };
