@@ -4,9 +4,9 @@
 //  - building the GamePlay scene (tearing the last one down included);
 //  - a drawn frame at 1280×720 on the highest quality level (needs a display).
 #include "game/content/Content.h"
-#include "game/content/HeadlessGame.h"
 #include "game/play/UIManager.h"
 #include "game/state/Scenes.h"
+#include "game/validation/HeadlessGame.h"
 #include "platform/core/Time.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/QualitySettings.h"
@@ -23,7 +23,7 @@
 
 using namespace platform;
 using game::content::Content;
-using game::content::HeadlessGame;
+using game::validation::HeadlessGame;
 
 namespace {
 

@@ -3,15 +3,15 @@
 #include "app/QuitSignals.h"
 #include "app/StoreSync.h"
 #include "app/WindowSystem.h"
-#include "game/content/Autopilot.h"
 #include "game/content/Content.h"
 #include "game/content/ContentError.h"
-#include "game/content/LevelValidator.h"
 #include "game/play/DrivingActions.h"
 #include "game/play/PlayTemplates.h"
 #include "game/scenes/SceneRegistry.h"
 #include "game/state/Keys.h"
 #include "game/state/Scenes.h"
+#include "game/validation/Autopilot.h"
+#include "game/validation/LevelValidator.h"
 #include "platform/ads/AdsScriptActions.h"
 #include "platform/ads/SimulatedAds.h"
 #include "platform/audio/AudioDevice.h"
@@ -184,7 +184,7 @@ private:
                            [this](Engine&, automation::ActionRun& run) { return screenshot(run); });
         ads::registerAdsActions(*script_, ads_);
         game::registerDrivingActions(*script_, [](GameObject& vehicle) {
-            return game::content::Autopilot::attach(vehicle);
+            return game::validation::Autopilot::attach(vehicle);
         });
         // The quality level, for screenshots and checks of the three levels.
         script_->addAction("quality", [](Engine& engine, automation::ActionRun& run) {
@@ -252,7 +252,7 @@ int run(const Options& options) {
         return 1;
     }
     // Every level with every vehicle, each in an engine of its own.
-    if (options.validateLevels) return game::content::validateLevels(*content, std::cout);
+    if (options.validateLevels) return game::validation::validateLevels(*content, std::cout);
     Game game(options, content->templates());
     if (auto failed = game.prepare()) return *failed;
     return game.run();

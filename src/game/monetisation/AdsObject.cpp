@@ -1,11 +1,11 @@
 #include "game/monetisation/AdsObject.h"
 
-#include "game/menus/OnRewardedComplete.h"
 #include "game/monetisation/AdIds.h"
 #include "game/monetisation/AdsLoader.h"
 #include "game/monetisation/DisplayAdsAdapter.h"
 #include "game/monetisation/ExchangeAdsAdapter.h"
 #include "game/monetisation/KorvoAdsManager.h"
+#include "game/monetisation/OnRewardedComplete.h"
 #include "game/monetisation/UAnalytical.h"
 #include "game/monetisation/VideoAdsAdapter.h"
 #include "platform/core/Scene.h"

@@ -1,7 +1,7 @@
 #include "game/monetisation/ExchangeAdsAdapter.h"
 
-#include "game/menus/OnRewardedComplete.h"
 #include "game/monetisation/AdsLoader.h"
+#include "game/monetisation/OnRewardedComplete.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/services/AppServices.h"

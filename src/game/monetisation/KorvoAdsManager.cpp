@@ -1,8 +1,8 @@
 #include "game/monetisation/KorvoAdsManager.h"
 
-#include "game/menus/OnRewardedComplete.h"
 #include "game/monetisation/AdIds.h"
 #include "game/monetisation/AdsLoader.h"
+#include "game/monetisation/OnRewardedComplete.h"
 #include "game/state/Keys.h"
 #include "game/state/Prefs.h"
 #include "platform/ads/MediationAgent.h"

@@ -1,8 +1,8 @@
 #include "game/monetisation/VideoAdsAdapter.h"
 
-#include "game/menus/OnRewardedComplete.h"
 #include "game/monetisation/AdIds.h"
 #include "game/monetisation/AdsLoader.h"
+#include "game/monetisation/OnRewardedComplete.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"

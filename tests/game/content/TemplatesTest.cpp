@@ -1,12 +1,12 @@
 // The templates as the level scene builds them: what comes first, the tags the
 // referee reads, the components the vehicle and the props carry.
 #include "game/content/Content.h"
-#include "game/content/HeadlessGame.h"
 #include "game/content/LevelGuide.h"
 #include "game/content/Looks.h"
 #include "game/play/CameraConfig.h"
 #include "game/play/GameManager.h"
 #include "game/play/SpeedIncrease.h"
+#include "game/validation/HeadlessGame.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -20,6 +20,7 @@
 
 using namespace platform;
 using namespace game::content;
+using game::validation::HeadlessGame;
 
 namespace {
 

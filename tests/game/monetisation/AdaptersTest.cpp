@@ -1,12 +1,12 @@
 // The four adapters against fake SDKs: how they start, what each SDK event
 // logs, how each network's reward signal reaches the granter, and bad input.
-#include "game/menus/OnRewardedComplete.h"
 #include "game/monetisation/AdIds.h"
 #include "game/monetisation/AdsLoader.h"
 #include "game/monetisation/AdsWorld.h"
 #include "game/monetisation/DisplayAdsAdapter.h"
 #include "game/monetisation/ExchangeAdsAdapter.h"
 #include "game/monetisation/KorvoAdsManager.h"
+#include "game/monetisation/OnRewardedComplete.h"
 #include "game/monetisation/VideoAdsAdapter.h"
 #include "platform/core/Log.h"
 

@@ -1,11 +1,11 @@
 // The ads object lives for the whole run; a copy in a later scene goes.
-#include "game/menus/OnRewardedComplete.h"
 #include "game/monetisation/AdIds.h"
 #include "game/monetisation/AdsLoader.h"
 #include "game/monetisation/AdsWorld.h"
 #include "game/monetisation/DisplayAdsAdapter.h"
 #include "game/monetisation/ExchangeAdsAdapter.h"
 #include "game/monetisation/KorvoAdsManager.h"
+#include "game/monetisation/OnRewardedComplete.h"
 
 #include <gtest/gtest.h>
 

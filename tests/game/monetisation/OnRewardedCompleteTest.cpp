@@ -1,7 +1,7 @@
 // The reward granter: 100 coins per pending free-cash reward, never more.
-#include "game/menus/OnRewardedComplete.h"
 #include "game/monetisation/AdsLoader.h"
 #include "game/monetisation/AdsWorld.h"
+#include "game/monetisation/OnRewardedComplete.h"
 #include "platform/core/Log.h"
 
 #include <gtest/gtest.h>

@@ -24,7 +24,7 @@
 #include <memory>
 #include <vector>
 
-namespace game::content {
+namespace game::validation {
 
 class Autopilot : public platform::Component {
 public:
@@ -77,7 +77,7 @@ private:
     glm::vec2 directionAt(const Leg& leg, float s) const;
     static glm::vec2 axleDirection(const Leg& leg, float s);
     static float axleCurvature(const Leg& leg, float s);
-    WorldBox carBox(const Leg& leg, float s, float grow) const;
+    content::WorldBox carBox(const Leg& leg, float s, float grow) const;
     // Speed (km/h) allowed by the hurdles ahead; large when none is in the way.
     float hurdleLimit(Leg& leg, float s, float speed, float cruise);
     void shift(int gear);
@@ -85,7 +85,7 @@ private:
     bool carried() const;
 
     platform::vehicle::VehicleController* car_ = nullptr;
-    std::shared_ptr<LevelGuide> guide_;
+    std::shared_ptr<content::LevelGuide> guide_;
     std::vector<Leg> legs_;
     std::size_t current_ = 0;
     State state_ = State::Waiting;
@@ -101,4 +101,4 @@ private:
     glm::vec3 chassisHalf_{0.9f, 0.6f, 2.0f};
 };
 
-}  // namespace game::content
+}  // namespace game::validation

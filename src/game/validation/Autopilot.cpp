@@ -1,4 +1,4 @@
-#include "game/content/Autopilot.h"
+#include "game/validation/Autopilot.h"
 
 #include "game/play/GameManager.h"
 #include "platform/core/GameObject.h"
@@ -14,7 +14,7 @@
 #include <cmath>
 #include <limits>
 
-namespace game::content {
+namespace game::validation {
 
 using namespace platform;
 
@@ -66,18 +66,18 @@ bool Autopilot::setUp() {
     // the next step. Plan from where the body really is.
     const glm::vec3 placed = transform().position();
     if (glm::distance(flat(car_->car()->pose().position), flat(placed)) > 0.5f) return false;
-    LevelGuide* guide = nullptr;
+    content::LevelGuide* guide = nullptr;
     if (GameManager::instance.alive() && GameManager::instance->levels)
-        guide = GameManager::instance->levels->get<LevelGuide>();
+        guide = GameManager::instance->levels->get<content::LevelGuide>();
     if (!guide) {
-        const auto all = scene().componentsOf<LevelGuide>(false);
+        const auto all = scene().componentsOf<content::LevelGuide>(false);
         if (!all.empty()) guide = all.front();
     }
     if (!guide || guide->route.empty()) {
         log::warn("Autopilot: the level has no reference route");
         return false;
     }
-    guide_ = std::static_pointer_cast<LevelGuide>(guide->shared_from_this());
+    guide_ = std::static_pointer_cast<content::LevelGuide>(guide->shared_from_this());
 
     const vehicle::CarDef& def = car_->car()->def();
     float front = std::numeric_limits<float>::lowest();
@@ -169,14 +169,14 @@ void Autopilot::beginLeg(std::size_t index) {
     state_ = State::Driving;
 }
 
-WorldBox Autopilot::carBox(const Leg& leg, float s, float grow) const {
+content::WorldBox Autopilot::carBox(const Leg& leg, float s, float grow) const {
     const glm::vec2 p = pointAt(leg, leg.path, s);
     glm::vec2 f = directionAt(leg, s);
     if (leg.reverse) f = -f;
     const glm::vec3 forward{f.x, 0.0f, f.y};
     const glm::vec3 left{f.y, 0.0f, -f.x};
     const glm::vec3 up{0.0f, 1.0f, 0.0f};
-    WorldBox box;
+    content::WorldBox box;
     box.axes = glm::mat3(left, up, forward);
     box.center = glm::vec3(p.x, 0.0f, p.y) + left * chassisCenter_.x + up * chassisCenter_.y +
                  forward * chassisCenter_.z;
@@ -187,17 +187,19 @@ WorldBox Autopilot::carBox(const Leg& leg, float s, float grow) const {
 void Autopilot::findConflicts(Leg& leg) {
     leg.conflicts.clear();
     for (std::size_t h = 0; h < guide_->hurdles.size(); ++h) {
-        const LevelGuide::Hurdle& hurdle = guide_->hurdles[h];
-        std::vector<WorldBox> reach;
+        const content::LevelGuide::Hurdle& hurdle = guide_->hurdles[h];
+        std::vector<content::WorldBox> reach;
         const float period = std::max(hurdle.clip.length, 0.1f);
         for (int k = 0; k < 40; ++k)
-            reach.push_back(LevelGuide::predict(hurdle, period * static_cast<float>(k) / 40.0f));
+            reach.push_back(
+                content::LevelGuide::predict(hurdle, period * static_cast<float>(k) / 40.0f));
         bool inside = false;
         Conflict c{h, 0.0f, 0.0f};
         for (float s = 0.0f; s <= leg.length + kSample; s += 0.2f) {
-            const WorldBox car = carBox(leg, s, 0.35f);
-            const bool hit = std::any_of(reach.begin(), reach.end(),
-                                         [&](const WorldBox& b) { return overlaps(car, b); });
+            const content::WorldBox car = carBox(leg, s, 0.35f);
+            const bool hit =
+                std::any_of(reach.begin(), reach.end(),
+                            [&](const content::WorldBox& b) { return content::overlaps(car, b); });
             if (hit && !inside) c.s0 = s;
             if (hit) c.s1 = s;
             if (!hit && inside && s - c.s1 > 0.6f) {
@@ -262,7 +264,7 @@ float Autopilot::hurdleLimit(Leg& leg, float s, float speed, float cruise) {
         const float toHold = c.s0 - kHoldGap - s;
         if (toHold > 12.0f) return open;
         // Where the car will be: speeding up from now to the cruise speed.
-        const LevelGuide::Hurdle& hurdle = guide_->hurdles[c.hurdle];
+        const content::LevelGuide::Hurdle& hurdle = guide_->hurdles[c.hurdle];
         const float v0 = std::max(speed, 0.0f) / kKmh;
         const float v1 = std::max(cruise / kKmh, 2.0f);
         const double now = time().time;
@@ -280,11 +282,11 @@ float Autopilot::hurdleLimit(Leg& leg, float s, float speed, float cruise) {
             const float at = s + travelled;
             if (at > c.s1 + 0.4f) break;
             for (float lag : {0.0f, 0.3f}) {
-                const WorldBox h = LevelGuide::predict(hurdle, t + lag);
+                const content::WorldBox h = content::LevelGuide::predict(hurdle, t + lag);
                 for (float offset : {-0.4f, 0.0f, 0.4f}) {
                     const float q = at + offset;
                     if (q < c.s0 || q > c.s1) continue;
-                    if (overlaps(carBox(leg, q, 0.3f), h)) blocked = true;
+                    if (content::overlaps(carBox(leg, q, 0.3f), h)) blocked = true;
                 }
             }
         }
@@ -419,4 +421,4 @@ void Autopilot::onPhysicsStep() {
     drive(throttle, brake, steer);
 }
 
-}  // namespace game::content
+}  // namespace game::validation

@@ -1,10 +1,10 @@
 // The autopilot on the shipped levels, and the geometry it decides with.
-#include "game/content/Autopilot.h"
 #include "game/content/Content.h"
-#include "game/content/HeadlessGame.h"
 #include "game/content/LevelGuide.h"
-#include "game/content/LevelValidator.h"
 #include "game/play/GameManager.h"
+#include "game/validation/Autopilot.h"
+#include "game/validation/HeadlessGame.h"
+#include "game/validation/LevelValidator.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Animator.h"
 
@@ -15,6 +15,7 @@
 
 using namespace platform;
 using namespace game::content;
+using namespace game::validation;
 
 namespace {
 

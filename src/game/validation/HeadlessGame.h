@@ -14,12 +14,12 @@
 #include <filesystem>
 #include <memory>
 
-namespace game::content {
+namespace game::validation {
 
 class HeadlessGame {
 public:
     // level 1..30, vehicle 0..8. The scene is loaded and one frame has run.
-    HeadlessGame(const Content& content, int level, int vehicle);
+    HeadlessGame(const content::Content& content, int level, int vehicle);
     ~HeadlessGame();
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;
@@ -41,4 +41,4 @@ private:
     std::unique_ptr<platform::Engine> engine_;
 };
 
-}  // namespace game::content
+}  // namespace game::validation

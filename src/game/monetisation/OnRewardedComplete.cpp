@@ -1,4 +1,4 @@
-#include "game/menus/OnRewardedComplete.h"
+#include "game/monetisation/OnRewardedComplete.h"
 
 #include "game/state/Keys.h"
 #include "game/state/Prefs.h"

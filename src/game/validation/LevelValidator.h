@@ -6,7 +6,7 @@
 
 #include <iosfwd>
 
-namespace game::content {
+namespace game::validation {
 
 struct ValidationRun {
     int level = 0;    // 1-based
@@ -20,11 +20,11 @@ struct ValidationRun {
 
 // One run: "Level" and "Vehicle" set in a throwaway store, the GamePlay scene loaded,
 // the autopilot attached, frames until the HUD's isComplete or isFailed or the timeout.
-ValidationRun validateRun(const Content& content, int level, int vehicle,
+ValidationRun validateRun(const content::Content& content, int level, int vehicle,
                           double timeoutSeconds = 150.0);
 
 // Every level with every vehicle; prints a table and a summary line to out. Returns 0
 // when every run completed without touching a barrier, 1 otherwise.
-int validateLevels(const Content& content, std::ostream& out);
+int validateLevels(const content::Content& content, std::ostream& out);
 
-}  // namespace game::content
+}  // namespace game::validation

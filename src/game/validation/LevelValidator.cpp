@@ -1,9 +1,9 @@
-#include "game/content/LevelValidator.h"
+#include "game/validation/LevelValidator.h"
 
-#include "game/content/Autopilot.h"
-#include "game/content/HeadlessGame.h"
 #include "game/play/UIManager.h"
 #include "game/state/Scenes.h"
+#include "game/validation/Autopilot.h"
+#include "game/validation/HeadlessGame.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/vehicle/VehicleController.h"
@@ -13,11 +13,12 @@
 #include <chrono>
 #include <ostream>
 
-namespace game::content {
+namespace game::validation {
 
 using namespace platform;
 
-ValidationRun validateRun(const Content& content, int level, int vehicle, double timeoutSeconds) {
+ValidationRun validateRun(const content::Content& content, int level, int vehicle,
+                          double timeoutSeconds) {
     ValidationRun result{.level = level, .vehicle = vehicle};
     HeadlessGame game(content, level, vehicle);
     Engine& engine = game.engine();
@@ -44,7 +45,7 @@ ValidationRun validateRun(const Content& content, int level, int vehicle, double
     return result;
 }
 
-int validateLevels(const Content& content, std::ostream& out) {
+int validateLevels(const content::Content& content, std::ostream& out) {
     const auto began = std::chrono::steady_clock::now();
     out << fmt::format("{:<6} {:<20} {:<10} {:>10} {:>8}\n", "level", "vehicle", "completed",
                        "collisions", "seconds");
@@ -70,4 +71,4 @@ int validateLevels(const Content& content, std::ostream& out) {
     return bad == 0 ? 0 : 1;
 }
 
-}  // namespace game::content
+}  // namespace game::validation

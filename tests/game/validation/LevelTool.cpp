@@ -5,14 +5,14 @@
 //   level_tool shot LEVEL VEHICLE FILE.png [SECONDS] [overview|chase|high]
 // Content comes from $CURBSIDE_CONTENT or the build's data folder. Screenshots need a
 // display: xvfb-run -a -s "-screen 0 1280x720x24" level_tool shot 5 0 out.png
-#include "game/content/Autopilot.h"
 #include "game/content/Content.h"
 #include "game/content/ContentError.h"
-#include "game/content/HeadlessGame.h"
-#include "game/content/LevelValidator.h"
 #include "game/content/VehicleBuilder.h"
 #include "game/play/GameManager.h"
 #include "game/play/UIManager.h"
+#include "game/validation/Autopilot.h"
+#include "game/validation/HeadlessGame.h"
+#include "game/validation/LevelValidator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/render/CarMeshBuilder.h"
@@ -37,6 +37,7 @@
 
 using namespace platform;
 using namespace game::content;
+using namespace game::validation;
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "game/content/HeadlessGame.h"
+#include "game/validation/HeadlessGame.h"
 
-#include "game/content/Autopilot.h"
 #include "game/scenes/SceneRegistry.h"
 #include "game/state/Keys.h"
 #include "game/state/Scenes.h"
+#include "game/validation/Autopilot.h"
 #include "platform/vehicle/VehicleController.h"
 
 #include <fmt/format.h>
@@ -11,11 +11,11 @@
 #include <unistd.h>
 #include <random>
 
-namespace game::content {
+namespace game::validation {
 
 using namespace platform;
 
-HeadlessGame::HeadlessGame(const Content& content, int level, int vehicle)
+HeadlessGame::HeadlessGame(const content::Content& content, int level, int vehicle)
     : templates_(content.templates()) {
     std::random_device rd;
     folder_ = std::filesystem::temp_directory_path() /
@@ -71,4 +71,4 @@ void HeadlessGame::frames(int count) {
         engine_->frame(0.0f);
 }
 
-}  // namespace game::content
+}  // namespace game::validation
