@@ -4,6 +4,7 @@
 #include "game/content/Looks.h"
 #include "game/play/ObjectRotation.h"
 #include "game/play/SpeedIncrease.h"
+#include "game/state/Tags.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -55,12 +56,12 @@ void draw(GameObject& o, MeshPtr mesh, bool isStatic, bool solid, bool shadow = 
 
 // Something solid the player must not touch.
 void solid(GameObject& o, glm::vec3 size, float bottom = 0.0f) {
-    o.setTag("Barrier");
+    o.setTag(tags::Barrier);
     o.add<BoxCollider>(BoxColliderDef{.center = {0, bottom + size.y * 0.5f, 0}, .size = size});
 }
 
 void post(GameObject& o, float radius, float height) {
-    o.setTag("Barrier");
+    o.setTag(tags::Barrier);
     o.add<CylinderCollider>(
         CylinderColliderDef{.center = {0, height * 0.5f, 0}, .radius = radius, .height = height});
 }
@@ -119,7 +120,7 @@ std::shared_ptr<GameObject> hurdle(Scene& s, GameObject* parent, const LevelObje
             boxSize = {L, 0.22f * kU, 0.18f * kU};
             break;
     }
-    arm->setTag("Hurdle");
+    arm->setTag(tags::Hurdle);
     arm->add<physics::Rigidbody>(physics::RigidbodyDef{.type = physics::BodyType::Kinematic});
     arm->add<BoxCollider>(BoxColliderDef{.center = boxCenter, .size = boxSize});
     const render::AnimationClip clip = LevelBuilder::hurdleClip(h);
@@ -279,7 +280,7 @@ void object(Scene& s, GameObject* root, const LevelObject& o, PropMeshes& meshes
             break;
         case PropType::Turntable: {
             auto t = place(s, "turntable", root, o.position, 0.0f);
-            t->setTag("Rotate");
+            t->setTag(tags::Rotate);
             t->add<CylinderCollider>(CylinderColliderDef{.center = {0, 1.0f * kU, 0},
                                                          .radius = o.radius * 0.35f,
                                                          .height = 2.0f * kU,
@@ -355,7 +356,7 @@ std::shared_ptr<GameObject> LevelBuilder::build(Scene& s, GameObject* parent, co
         if (decorative(o.type)) decoration(s, scenery.get(), o, meshes);
 
     auto finish = place(s, "finish", root.get(), level.finish.position, level.finish.heading);
-    finish->setTag("Finish_Point");
+    finish->setTag(tags::FinishPoint);
     const glm::vec2 bay = level.finish.size;
     finish->add<BoxCollider>(BoxColliderDef{.center = {0, 1.0f * kU, 0},
                                             .size = {bay.x * 0.35f, 2.0f * kU, bay.y * 0.3f},

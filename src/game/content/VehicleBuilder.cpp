@@ -2,6 +2,7 @@
 
 #include "game/content/Looks.h"
 #include "game/play/CameraConfig.h"
+#include "game/state/Tags.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -65,7 +66,7 @@ std::shared_ptr<GameObject> VehicleBuilder::build(Scene& s, GameObject* parent, 
     const render::CarLayout layout = layoutOf(v);
     const glm::vec3 size = sizeOf(v);
     auto root = s.create(v.name, parent);
-    root->setTag("Player");
+    root->setTag(tags::Player);
 
     auto lights = s.create("reversingLights", root.get());
     lights->add<render::MeshRenderer>(render::MeshRendererDef{

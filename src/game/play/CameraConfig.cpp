@@ -4,6 +4,7 @@
 #include "game/play/UIManager.h"
 #include "game/state/Keys.h"
 #include "game/state/Prefs.h"
+#include "game/state/Tags.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Rigidbody.h"
@@ -75,14 +76,14 @@ void CameraConfig::freeze() {
 }
 
 void CameraConfig::onTriggerEnter(const Contact& contact) {
-    if (!contact.other.hasTag("Rotate")) return;
+    if (!contact.other.hasTag(tags::Rotate)) return;
     if (auto* animator = contact.other.get<render::Animator>()) animator->setEnabled(true);
     transform().setParent(&contact.other.transform(), true);
     invoke("UnParent", 4.0f);
 }
 
 void CameraConfig::onTriggerStay(const Contact& contact) {
-    if (!contact.other.hasTag("Finish_Point") || !UIManager::instance) return;
+    if (!contact.other.hasTag(tags::FinishPoint) || !UIManager::instance) return;
     UIManager& hud = *UIManager::instance;
     if (hud.isFail) return;
     if (hud.parkiFill && hud.parkiFill->fillAmount() == 0.0f)
@@ -103,7 +104,7 @@ void CameraConfig::onTriggerStay(const Contact& contact) {
 }
 
 void CameraConfig::onTriggerExit(const Contact& contact) {
-    if (!contact.other.hasTag("Finish_Point") || !UIManager::instance) return;
+    if (!contact.other.hasTag(tags::FinishPoint) || !UIManager::instance) return;
     UIManager& hud = *UIManager::instance;
     if (hud.isFail) return;
     // Parking time does not add up over separate visits.
@@ -116,7 +117,7 @@ void CameraConfig::onCollisionEnter(const Contact& contact) {
     UIManager& hud = *UIManager::instance;
     GameObject& other = contact.other;
 
-    if (other.hasTag("Barrier")) {
+    if (other.hasTag(tags::Barrier)) {
         if (!hud.isComp) {
             if (hud.warning) hud.warning->gameObject().setActive(true);
             if (!hud.isWait) {
@@ -141,7 +142,7 @@ void CameraConfig::onCollisionEnter(const Contact& contact) {
         startRoutine(OnMaterialChange());
     }
 
-    if (other.hasTag("Hurdle")) {
+    if (other.hasTag(tags::Hurdle)) {
         if (prefs(engine()).getInt(keys::HurdleHint, 0) == 0) {
             if (hud.hurdleHInt) hud.hurdleHInt->setActive(true);
             engine().setTimeScale(0.0f);

@@ -1,6 +1,7 @@
 #include "game/play/SpeedIncrease.h"
 
 #include "game/play/GameManager.h"
+#include "game/state/Tags.h"
 #include "platform/core/GameObject.h"
 #include "platform/vehicle/VehicleController.h"
 
@@ -17,11 +18,11 @@ void tune(float torque, float speed) {
 }  // namespace
 
 void SpeedIncrease::onTriggerStay(const platform::Contact& contact) {
-    if (contact.other.hasTag("Player")) tune(kBoostTorque, kBoostSpeed);
+    if (contact.other.hasTag(tags::Player)) tune(kBoostTorque, kBoostSpeed);
 }
 
 void SpeedIncrease::onTriggerExit(const platform::Contact& contact) {
-    if (contact.other.hasTag("Player")) tune(kNormalTorque, kNormalSpeed);
+    if (contact.other.hasTag(tags::Player)) tune(kNormalTorque, kNormalSpeed);
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "game/state/LoadingManager.h"
 #include "game/state/Prefs.h"
 #include "game/state/Scenes.h"
+#include "game/state/Tags.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
@@ -77,7 +78,7 @@ void UIManager::gameCalculated() {
     if (isComplete) {
         // Both flags at once (a hurdle and the parking in one frame) settle nothing.
         if (!isFailed) {
-            store.setText(keys::GameOver, "LevelComplete");
+            store.setText(keys::GameOver, outcomes::LevelComplete);
             engine().scenes().load(scenes::GameOver);
             if (auto earning = earningFor(store.getInt(keys::Expert, 0), downCollision))
                 store.setInt(keys::Earning, *earning);
@@ -85,7 +86,7 @@ void UIManager::gameCalculated() {
         return;
     }
     if (isFailed) {
-        store.setText(keys::GameOver, "Crash");
+        store.setText(keys::GameOver, outcomes::Crash);
         store.setInt(keys::Earning, 0);
         engine().scenes().load(scenes::GameOver);
     }

@@ -9,6 +9,7 @@
 #include "game/state/Keys.h"
 #include "game/state/Prefs.h"
 #include "game/state/Scenes.h"
+#include "game/state/Tags.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 
@@ -126,12 +127,12 @@ void levelSelection(Scene& scene) {
 void gameOver(Scene& scene) {
     // The stored outcome of the last level, as the level left it.
     const std::string outcome = prefs(scene.engine()).getText(keys::GameOver, "");
-    const bool parked = outcome == "LevelComplete";
+    const bool parked = outcome == outcomes::LevelComplete;
     const std::string note =
         parked ? "Parked! Earned " +
                      std::to_string(prefs(scene.engine()).getInt(keys::Earning, 0)) + " xp"
-        : outcome == "Crash" ? "Crashed. Try that bay again"
-                             : "Level over";
+        : outcome == outcomes::Crash ? "Crashed. Try that bay again"
+                                     : "Level over";
     auto s = screen(scene, parked ? "LEVEL COMPLETE" : "RESULT", note,
                     parked ? rgb(0x49d17d) : rgb(0xffb347), parked ? rgb(0x1e8a4c) : rgb(0xe0672a),
                     {scenes::LevelSelection, scenes::MainMenu}, scenes::LevelSelection);
