@@ -1,0 +1,49 @@
+// The level scene's layout, one builder per panel. gamePlay() (GamePlayLayout.cpp)
+// calls them in this order, which is the creation order of the scene's objects:
+//
+//   buildDrivingControls  the on-screen controls, the gear shifter and its hint
+//   buildHud              the collision counter, the level title, the parking
+//                         indicator, the camera and pause buttons
+//   buildEndBanners       "PARKED!", "MISSION FAILED" and the barrier warning
+//   buildHintPanels       the reverse-parking hint and the hurdle explanation
+//   buildPausePanel       the pause card and its buttons
+//
+// Each builder creates its objects under the HUD's canvas and hands the ones the
+// record's fields name to the HUD record (UIManager), named after the field.
+#pragma once
+
+#include "game/scenes/Kit.h"
+
+#include <string>
+
+namespace game {
+class FollowCamera;
+class GameManager;
+class UIManager;
+}  // namespace game
+
+namespace game::layouts::gameplay {
+
+// What every builder of the level scene works with.
+struct Parts {
+    platform::Scene& scene;
+    kit::ObjectPtr canvas;  // the HUD's canvas
+    UIManager& hud;         // the level's record, created before every panel
+};
+
+void buildDrivingControls(Parts& parts);
+void buildHud(Parts& parts, FollowCamera& camera);
+void buildEndBanners(Parts& parts);
+void buildHintPanels(Parts& parts, GameManager& manager);
+// Returns the pause card, for what the pause menu adds to it.
+kit::ObjectPtr buildPausePanel(Parts& parts);
+
+// A full-screen dim with a card in the middle, hidden; the dim is the panel's root.
+struct Dialog {
+    kit::ObjectPtr root;
+    kit::ObjectPtr card;
+};
+Dialog dialog(Parts& parts, const std::string& name, glm::vec2 size, platform::ui::Color accent,
+              const std::string& title, const std::string& body);
+
+}  // namespace game::layouts::gameplay
