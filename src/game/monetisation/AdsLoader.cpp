@@ -16,6 +16,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace game {
 
 using namespace platform;
@@ -55,16 +57,11 @@ AdsLoader::AdsLoader() {
         {"ShowVideoRewarded", &AdsLoader::ShowVideoRewarded},
         {"ShowBanner", &AdsLoader::ShowBanner},
         {"HideBanner", &AdsLoader::HideBanner},
-        {"ShowBanner_Top", &AdsLoader::ShowBanner_Top},
-        {"ShowBanner_TopLeft", &AdsLoader::ShowBanner_TopLeft},
-        {"ShowBanner_TopRight", &AdsLoader::ShowBanner_TopRight},
-        {"ShowBanner_Bottom", &AdsLoader::ShowBanner_Bottom},
-        {"ShowBanner_BottomLeft", &AdsLoader::ShowBanner_BottomLeft},
-        {"ShowBanner_BottomRight", &AdsLoader::ShowBanner_BottomRight},
-        {"ShowBanner_Center", &AdsLoader::ShowBanner_Center},
     };
     for (const auto& [name, fn] : ops)
         operation(name, [this, fn = fn] { (this->*fn)(); });
+    for (const BannerPlacement& p : kBannerPlacements)
+        operation(std::string(p.operation), [this, at = p.position] { ShowBannerAt(at); });
     eventTexts::registerEventOperations(*this);
 }
 
@@ -286,29 +283,18 @@ void AdsLoader::banner(std::string_view operation, Fn&& fn) {
 void AdsLoader::ShowBanner() {
     banner("ShowBanner", [](DisplayAdsAdapter& a) { a.ShowBanner(); });
 }
+
 void AdsLoader::HideBanner() {
     banner("HideBanner", [](DisplayAdsAdapter& a) { a.HideBanner(); });
 }
-void AdsLoader::ShowBanner_Top() {
-    banner("ShowBanner_Top", [](DisplayAdsAdapter& a) { a.ShowBanner_Top(); });
-}
-void AdsLoader::ShowBanner_TopLeft() {
-    banner("ShowBanner_TopLeft", [](DisplayAdsAdapter& a) { a.ShowBanner_TopLeft(); });
-}
-void AdsLoader::ShowBanner_TopRight() {
-    banner("ShowBanner_TopRight", [](DisplayAdsAdapter& a) { a.ShowBanner_TopRight(); });
-}
-void AdsLoader::ShowBanner_Bottom() {
-    banner("ShowBanner_Bottom", [](DisplayAdsAdapter& a) { a.ShowBanner_Bottom(); });
-}
-void AdsLoader::ShowBanner_BottomLeft() {
-    banner("ShowBanner_BottomLeft", [](DisplayAdsAdapter& a) { a.ShowBanner_BottomLeft(); });
-}
-void AdsLoader::ShowBanner_BottomRight() {
-    banner("ShowBanner_BottomRight", [](DisplayAdsAdapter& a) { a.ShowBanner_BottomRight(); });
-}
-void AdsLoader::ShowBanner_Center() {
-    banner("ShowBanner_Center", [](DisplayAdsAdapter& a) { a.ShowBanner_Center(); });
+
+void AdsLoader::ShowBannerAt(ads::AdPosition position) {
+    const auto* placement =
+        std::find_if(kBannerPlacements.begin(), kBannerPlacements.end(),
+                     [position](const BannerPlacement& p) { return p.position == position; });
+    const std::string_view name =
+        placement != kBannerPlacements.end() ? placement->operation : "ShowBannerAt";
+    banner(name, [position](DisplayAdsAdapter& a) { a.ShowBannerAt(position); });
 }
 
 }  // namespace game

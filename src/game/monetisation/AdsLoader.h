@@ -25,6 +25,7 @@
 // at 0 when the surviving object starts, once per run, and live in memory only.
 #pragma once
 
+#include "platform/ads/AdPosition.h"
 #include "platform/core/Component.h"
 #include "platform/core/Instance.h"
 
@@ -84,16 +85,24 @@ public:
     void ShowVideoInterstitial();
     void ShowVideoRewarded();
 
-    // --- Banner operations (the display network's banner).
+    // --- Banner operations (the display network's banner). The operations that
+    // move it, "ShowBanner_Top" and its kin, are the table kBannerPlacements.
+    struct BannerPlacement {
+        std::string_view operation;
+        platform::ads::AdPosition position;
+    };
+    static constexpr std::array<BannerPlacement, 7> kBannerPlacements{{
+        {"ShowBanner_Top", platform::ads::AdPosition::Top},
+        {"ShowBanner_TopLeft", platform::ads::AdPosition::TopLeft},
+        {"ShowBanner_TopRight", platform::ads::AdPosition::TopRight},
+        {"ShowBanner_Bottom", platform::ads::AdPosition::Bottom},
+        {"ShowBanner_BottomLeft", platform::ads::AdPosition::BottomLeft},
+        {"ShowBanner_BottomRight", platform::ads::AdPosition::BottomRight},
+        {"ShowBanner_Center", platform::ads::AdPosition::Center},
+    }};
     void ShowBanner();
     void HideBanner();
-    void ShowBanner_Top();
-    void ShowBanner_TopLeft();
-    void ShowBanner_TopRight();
-    void ShowBanner_Bottom();
-    void ShowBanner_BottomLeft();
-    void ShowBanner_BottomRight();
-    void ShowBanner_Center();
+    void ShowBannerAt(platform::ads::AdPosition position);
 
     // --- Analytics events (see UAnalytical), with this object's play time.
     void GameQuitLogEvent();

@@ -121,7 +121,7 @@ void DisplayAdsAdapter::ShowRewardBasedVideo() {
     log::info("Reward based video ad is not ready yet");
 }
 
-void DisplayAdsAdapter::showBannerAt(AdPosition position) {
+void DisplayAdsAdapter::ShowBannerAt(AdPosition position) {
     if (!bannerView) return;
     bannerView->setPosition(position);
     bannerView->show();
@@ -130,29 +130,9 @@ void DisplayAdsAdapter::showBannerAt(AdPosition position) {
 void DisplayAdsAdapter::ShowBanner() {
     if (bannerView) bannerView->show();
 }
+
 void DisplayAdsAdapter::HideBanner() {
     if (bannerView) bannerView->hide();
-}
-void DisplayAdsAdapter::ShowBanner_Top() {
-    showBannerAt(AdPosition::Top);
-}
-void DisplayAdsAdapter::ShowBanner_TopLeft() {
-    showBannerAt(AdPosition::TopLeft);
-}
-void DisplayAdsAdapter::ShowBanner_TopRight() {
-    showBannerAt(AdPosition::TopRight);
-}
-void DisplayAdsAdapter::ShowBanner_Bottom() {
-    showBannerAt(AdPosition::Bottom);
-}
-void DisplayAdsAdapter::ShowBanner_BottomLeft() {
-    showBannerAt(AdPosition::BottomLeft);
-}
-void DisplayAdsAdapter::ShowBanner_BottomRight() {
-    showBannerAt(AdPosition::BottomRight);
-}
-void DisplayAdsAdapter::ShowBanner_Center() {
-    showBannerAt(AdPosition::Center);
 }
 
 }  // namespace game

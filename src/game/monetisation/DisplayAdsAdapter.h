@@ -38,19 +38,12 @@ public:
 
     void ShowBanner();
     void HideBanner();
-    void ShowBanner_Top();
-    void ShowBanner_TopLeft();
-    void ShowBanner_TopRight();
-    void ShowBanner_Bottom();
-    void ShowBanner_BottomLeft();
-    void ShowBanner_BottomRight();
-    void ShowBanner_Center();
+    // Moves the banner there, then shows it (AdsLoader's ShowBanner_Top and its kin).
+    void ShowBannerAt(platform::ads::AdPosition position);
 
     void onStart() override;
 
 private:
-    void showBannerAt(platform::ads::AdPosition position);
-
     std::vector<platform::Connection> subscriptions_;
 };
 

@@ -89,7 +89,7 @@ TEST(AdsRotation, AdsStatusFalseSilencesEveryPlacementAndWritesNothing) {
     EXPECT_EQ(w.prefs().getText("IsFreeCash", ""), "Maybe");
     EXPECT_EQ(w.prefs().getInt("FreeCash", 0), 0);
     // The banner does not listen to the switch.
-    w.loader().ShowBanner_Top();
+    w.loader().call("ShowBanner_Top");
     EXPECT_TRUE(w.journal.has("Display.showBanner"));
 }
 

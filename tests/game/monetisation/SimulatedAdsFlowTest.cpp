@@ -146,7 +146,7 @@ TEST(SimulatedFlow, NoFillAnywhereEndsWithOneToastForFreeCash) {
 TEST(SimulatedFlow, TheBannerIsDrawnWhereAskedAndSurvivesLoads) {
     AdsWorld w(simulated());
     settle(w);
-    w.loader().ShowBanner_Top();
+    w.loader().call("ShowBanner_Top");
     GameObject* banner = w.engine().scene().find("adBanner");
     ASSERT_NE(banner, nullptr);
     EXPECT_TRUE(banner->activeSelf());
@@ -157,7 +157,7 @@ TEST(SimulatedFlow, TheBannerIsDrawnWhereAskedAndSurvivesLoads) {
     ASSERT_NE(banner, nullptr);
     w.loader().HideBanner();
     EXPECT_FALSE(banner->activeSelf());
-    w.loader().ShowBanner_BottomLeft();
+    w.loader().call("ShowBanner_BottomLeft");
     EXPECT_TRUE(banner->activeSelf());
     EXPECT_EQ(banner->child(0).get<ui::UiRect>()->def.anchor, glm::vec2(0.0f, 1.0f));
 }
