@@ -10,6 +10,7 @@
 #include "game/state/Prefs.h"
 #include "platform/ads/ExchangeSdk.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Guard.h"
 #include "platform/core/Log.h"
 #include "platform/services/AppServices.h"
 #include "platform/services/RemoteConfig.h"
@@ -23,6 +24,11 @@ namespace game {
 using namespace platform;
 
 namespace {
+
+// How a failing placement or banner call is named in the log.
+auto placementName(std::string_view placement) {
+    return [placement] { return fmt::format("AdsLoader: {}", placement); };
+}
 
 template <class T>
 T& adapter(const Instance<T>& slot, std::string_view name) {
@@ -131,7 +137,8 @@ bool AdsLoader::adsAllowed() const {
 
 void AdsLoader::rotate(std::string_view placement, int& counter, const Rotation& rotation,
                        bool restartVideo) {
-    try {
+    bool called = false;
+    guarded(placementName(placement), [&] {
         if (!adsAllowed()) return;
         if (restartVideo) prefs(engine()).setText(keys::IsFreeCash, "No");
         if (counter < 0 || counter > 3) {
@@ -140,14 +147,10 @@ void AdsLoader::rotate(std::string_view placement, int& counter, const Rotation&
             counter = 0;
         }
         (this->*rotation[static_cast<std::size_t>(counter)])();
-    } catch (const std::exception& e) {
-        log::error("AdsLoader: {} failed: {}", placement, e.what());
-        return;
-    } catch (...) {
-        log::error("AdsLoader: {} failed with an unknown exception", placement);
-        return;
-    }
-    counter = counter == 3 ? 0 : counter + 1;
+        called = true;
+    });
+    // A failed call leaves the counter as it was.
+    if (called) counter = counter == 3 ? 0 : counter + 1;
 }
 
 void AdsLoader::MainMenu_Ads() {
@@ -199,17 +202,13 @@ void AdsLoader::GameOver_RestartAds() {
 }
 
 void AdsLoader::FreeCash() {
-    try {
+    guarded(placementName("FreeCash"), [&] {
         if (!adsAllowed()) return;
         auto& store = prefs(engine());
         store.setText(keys::IsFreeCash, "Yes");
         store.setInt(keys::FreeCash, 1);
         ShowDisplayRewarded();
-    } catch (const std::exception& e) {
-        log::error("AdsLoader: FreeCash failed: {}", e.what());
-    } catch (...) {
-        log::error("AdsLoader: FreeCash failed with an unknown exception");
-    }
+    });
 }
 
 // --- Per-network operations.
@@ -273,11 +272,7 @@ void AdsLoader::banner(std::string_view operation, Fn&& fn) {
         log::error("AdsLoader: {}: no DisplayAdsAdapter registered", operation);
         return;
     }
-    try {
-        fn(*DisplayAdsAdapter::instance);
-    } catch (const std::exception& e) {
-        log::error("AdsLoader: {} failed: {}", operation, e.what());
-    }
+    guarded(placementName(operation), [&] { fn(*DisplayAdsAdapter::instance); });
 }
 
 void AdsLoader::ShowBanner() {

@@ -3,6 +3,7 @@
 #include "game/monetisation/AdsLoader.h"
 #include "game/monetisation/OnRewardedComplete.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Guard.h"
 #include "platform/core/Log.h"
 #include "platform/services/AppServices.h"
 
@@ -44,14 +45,9 @@ std::vector<std::string_view> splitFields(std::string_view text) {
 }
 
 template <class Fn>
-void guarded(std::string_view what, Fn&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        log::error("ExchangeAdsAdapter: {} failed: {}", what, e.what());
-    } catch (...) {
-        log::error("ExchangeAdsAdapter: {} failed with an unknown exception", what);
-    }
+void guardedCall(std::string_view what, Fn&& fn) {
+    platform::guarded([what] { return fmt::format("ExchangeAdsAdapter: {}", what); },
+                      std::forward<Fn>(fn));
 }
 
 }  // namespace
@@ -102,7 +98,7 @@ void ExchangeAdsAdapter::onStart() {
 
 void ExchangeAdsAdapter::ShowInterstitial() {
     log::info("Showing interstitial ad");
-    guarded("ShowInterstitial", [this] {
+    guardedCall("ShowInterstitial", [this] {
         auto* network = sdk();
         if (network && network->hasPreloadedInterstitial()) {
             network->showInterstitial();
@@ -114,7 +110,7 @@ void ExchangeAdsAdapter::ShowInterstitial() {
 }
 
 void ExchangeAdsAdapter::ShowRewardedInterstitial() {
-    guarded("ShowRewardedInterstitial", [this] {
+    guardedCall("ShowRewardedInterstitial", [this] {
         auto* network = sdk();
         if (network && network->isRewardedVideoReady()) {
             IsPreloadingRewardedVideo = false;
@@ -153,7 +149,7 @@ void ExchangeAdsAdapter::onExchangeEventReceived(std::string_view e) {
         return;
     }
     log::info("{}", printable(e, kMaxEventBytes));
-    guarded("an event text", [&] {
+    guardedCall("an event text", [&] {
         auto* app = engine().services().find<services::AppServices>();
         if (!app || app->reachability() == services::Reachability::NotReachable) return;
         if (e.find(kRewardMarker) == std::string_view::npos) return;

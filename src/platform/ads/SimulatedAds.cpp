@@ -5,6 +5,7 @@
 #include "platform/ads/SimulatedMediationAgent.h"
 #include "platform/ads/SimulatedVideoSdk.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Guard.h"
 #include "platform/core/Log.h"
 
 #include <utility>
@@ -106,11 +107,7 @@ void SimulatedAds::onInput(Engine& engine) {
     // Events posted while these run wait for the next frame.
     auto due = std::exchange(events_, {});
     for (auto& event : due) {
-        try {
-            event();
-        } catch (const std::exception& e) {
-            log::error("Ads: an SDK event failed: {}", e.what());
-        }
+        guarded("Ads: an SDK event", event);
     }
     if (showing())
         capture_.hold(engine.input());

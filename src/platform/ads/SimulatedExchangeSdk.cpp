@@ -2,6 +2,7 @@
 
 #include "platform/ads/SimulatedAds.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Guard.h"
 #include "platform/core/Log.h"
 
 namespace platform::ads {
@@ -133,11 +134,8 @@ void SimulatedExchangeSdk::deliver(const std::string& text) {
             auto* listener = dynamic_cast<ExchangeEventListener*>(c.get());
             if (!listener || !c->alive()) continue;
             taken = true;
-            try {
-                listener->onExchangeEventReceived(text);
-            } catch (const std::exception& e) {
-                log::error("ExchangeNetwork: the receiver of an event text failed: {}", e.what());
-            }
+            guarded("ExchangeNetwork: the receiver of an event text",
+                    [&] { listener->onExchangeEventReceived(text); });
         }
     }
     if (!taken)

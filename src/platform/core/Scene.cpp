@@ -3,6 +3,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 namespace platform {
@@ -282,9 +284,9 @@ void Scene::adopt(std::vector<std::shared_ptr<GameObject>> survivors) {
     }
 }
 
-void Scene::reportHookFailure(Component& c, const char* hook, const char* what) {
+std::string Scene::describeHook(const Component& c, const char* hook) {
     const std::string object = c.owner_ ? c.owner_->name() : std::string("?");
-    log::error("{}.{} on '{}' failed: {}", c.typeName(), hook, object, what);
+    return fmt::format("{}.{} on '{}'", c.typeName(), hook, object);
 }
 
 }  // namespace platform

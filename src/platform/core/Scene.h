@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Guard.h"
 
 #include <functional>
 #include <memory>
@@ -87,7 +88,7 @@ public:
     std::vector<std::shared_ptr<GameObject>> takeSurvivors();
     void adopt(std::vector<std::shared_ptr<GameObject>> survivors);
 
-    // Runs one hook of one component, logging an escaping exception.
+    // Runs one hook of one component behind the exception boundary (Guard.h).
     template <class Fn>
     void guarded(Component& c, const char* hook, Fn&& fn);
 
@@ -100,7 +101,7 @@ private:
     void queueStart(Component& c);
     void endBuilding();
     void destroyNow(GameObject& object);
-    void reportHookFailure(Component& c, const char* hook, const char* what);
+    static std::string describeHook(const Component& c, const char* hook);
 
     Engine* engine_;
     std::string name_;
@@ -120,13 +121,7 @@ private:
 
 template <class Fn>
 void Scene::guarded(Component& c, const char* hook, Fn&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        reportHookFailure(c, hook, e.what());
-    } catch (...) {
-        reportHookFailure(c, hook, "unknown exception");
-    }
+    platform::guarded([&] { return describeHook(c, hook); }, std::forward<Fn>(fn));
 }
 
 }  // namespace platform

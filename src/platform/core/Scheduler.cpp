@@ -1,8 +1,11 @@
 #include "platform/core/Scheduler.h"
 
 #include "platform/core/Component.h"
+#include "platform/core/Guard.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 
@@ -14,15 +17,12 @@ namespace {
 constexpr double kClockTolerance = 1e-7;
 
 void reportFailure(const std::weak_ptr<Component>& owner, const std::exception_ptr& failure) {
-    std::string who = "a destroyed component";
-    if (auto o = owner.lock()) who = o->typeName();
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& e) {
-        log::error("Routine of {} failed: {}", who, e.what());
-    } catch (...) {
-        log::error("Routine of {} failed with an unknown exception", who);
-    }
+    guarded(
+        [&] {
+            auto o = owner.lock();
+            return "Routine of " + (o ? o->typeName() : std::string("a destroyed component"));
+        },
+        [&] { std::rethrow_exception(failure); });
 }
 
 }  // namespace
@@ -125,11 +125,8 @@ void Scheduler::runInvokes() {
             invokes_[index].due += std::max(invokes_[index].interval, 1e-4);
         else
             invokes_[index].cancelled = true;
-        try {
-            owner->call(operation);
-        } catch (const std::exception& e) {
-            log::error("{}: delayed call '{}' failed: {}", owner->typeName(), operation, e.what());
-        }
+        guarded([&] { return fmt::format("{}: delayed call '{}'", owner->typeName(), operation); },
+                [&] { owner->call(operation); });
     }
     std::erase_if(invokes_, [](const Invoke& inv) { return inv.cancelled; });
 }
@@ -164,10 +161,8 @@ void Scheduler::runRoutines() {
             continue;
         }
         bool over = false;
-        try {
-            over = waitIsOver(task->wait);
-        } catch (const std::exception& e) {
-            log::error("{}: routine wait condition failed: {}", alive->typeName(), e.what());
+        if (!guarded([&] { return alive->typeName() + ": routine wait condition"; },
+                     [&] { over = waitIsOver(task->wait); })) {
             task->cancelled = true;
             continue;
         }

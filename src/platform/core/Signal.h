@@ -12,11 +12,10 @@
 #pragma once
 
 #include "platform/core/Connection.h"
-#include "platform/core/Log.h"
+#include "platform/core/Guard.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -46,13 +45,7 @@ public:
         const auto entries = list->entries;
         for (const auto& entry : entries) {
             if (!list->has(entry.id)) continue;
-            try {
-                (*entry.handler)(args...);
-            } catch (const std::exception& e) {
-                log::error("{}: a handler failed: {}", name_, e.what());
-            } catch (...) {
-                log::error("{}: a handler failed with an unknown exception", name_);
-            }
+            guarded([this] { return name_ + ": a handler"; }, [&] { (*entry.handler)(args...); });
         }
     }
 

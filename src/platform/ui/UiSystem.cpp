@@ -1,6 +1,7 @@
 #include "platform/ui/UiSystem.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Guard.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -8,6 +9,8 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PointerTarget.h"
 #include "platform/ui/UiRect.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 
@@ -36,11 +39,8 @@ bool catchesPointer(const GameObject& object) {
 
 template <class Fn>
 void guardedCall(Component& c, const char* what, Fn&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        log::error("{} {} on '{}' failed: {}", c.typeName(), what, c.gameObject().name(), e.what());
-    }
+    guarded([&] { return fmt::format("{} {} on '{}'", c.typeName(), what, c.gameObject().name()); },
+            std::forward<Fn>(fn));
 }
 
 }  // namespace
