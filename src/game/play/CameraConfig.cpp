@@ -58,7 +58,7 @@ void CameraConfig::SetCameraSettings() {
 }
 
 void CameraConfig::hideControls() {
-    if (!UIManager::instance || !UIManager::instance->canvasControl) return;
+    if (!UIManager::instance.alive() || !UIManager::instance->canvasControl) return;
     auto& group = *UIManager::instance->canvasControl;
     group.alpha = 0.0f;
     group.blocksRaycasts = false;
@@ -83,7 +83,7 @@ void CameraConfig::onTriggerEnter(const Contact& contact) {
 }
 
 void CameraConfig::onTriggerStay(const Contact& contact) {
-    if (!contact.other.hasTag(tags::FinishPoint) || !UIManager::instance) return;
+    if (!contact.other.hasTag(tags::FinishPoint) || !UIManager::instance.alive()) return;
     UIManager& hud = *UIManager::instance;
     if (hud.isFail) return;
     if (hud.parkiFill && hud.parkiFill->fillAmount() == 0.0f)
@@ -104,7 +104,7 @@ void CameraConfig::onTriggerStay(const Contact& contact) {
 }
 
 void CameraConfig::onTriggerExit(const Contact& contact) {
-    if (!contact.other.hasTag(tags::FinishPoint) || !UIManager::instance) return;
+    if (!contact.other.hasTag(tags::FinishPoint) || !UIManager::instance.alive()) return;
     UIManager& hud = *UIManager::instance;
     if (hud.isFail) return;
     // Parking time does not add up over separate visits.
@@ -113,7 +113,7 @@ void CameraConfig::onTriggerExit(const Contact& contact) {
 }
 
 void CameraConfig::onCollisionEnter(const Contact& contact) {
-    if (!UIManager::instance) return;
+    if (!UIManager::instance.alive()) return;
     UIManager& hud = *UIManager::instance;
     GameObject& other = contact.other;
 
@@ -168,12 +168,12 @@ void CameraConfig::UnParent() {
 void CameraConfig::OnComplete() {
     cancelInvoke("OnComplete");
     log::info("Referee: isComplete at {:.2f} s", time().time);
-    if (UIManager::instance) UIManager::instance->isComplete = true;
+    if (UIManager::instance.alive()) UIManager::instance->isComplete = true;
 }
 
 void CameraConfig::OnFailed() {
     cancelInvoke("OnFailed");
-    if (UIManager::instance && UIManager::instance->missionFail)
+    if (UIManager::instance.alive() && UIManager::instance->missionFail)
         UIManager::instance->missionFail->setActive(true);
     invoke("EndGame", 1.0f);
 }
@@ -181,7 +181,7 @@ void CameraConfig::OnFailed() {
 void CameraConfig::EndGame() {
     cancelInvoke("EndGame");
     log::info("Referee: isFailed at {:.2f} s", time().time);
-    if (UIManager::instance) UIManager::instance->isFailed = true;
+    if (UIManager::instance.alive()) UIManager::instance->isFailed = true;
 }
 
 Routine<> CameraConfig::OnMaterialChange() {
@@ -190,7 +190,7 @@ Routine<> CameraConfig::OnMaterialChange() {
         co_await WaitRealSeconds{0.2f};
         paint(temp.get(), step % 2 == 0 ? 1 : 0);
     }
-    if (UIManager::instance) {
+    if (UIManager::instance.alive()) {
         if (UIManager::instance->warning)
             UIManager::instance->warning->gameObject().setActive(false);
         UIManager::instance->isWait = false;

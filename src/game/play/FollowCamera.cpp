@@ -34,7 +34,7 @@ FollowCamera::FollowCamera() {
 }
 
 void FollowCamera::onStart() {
-    if (GameManager::instance && GameManager::instance->vehicle)
+    if (GameManager::instance.alive() && GameManager::instance->vehicle)
         target = GameManager::instance->vehicle;
 }
 

@@ -46,7 +46,7 @@ void GameManager::onCreate() {
     if (!vehiclesSpawn.empty())
         vehicle = scene().instantiate(
             vehiclesSpawn[checkedIndex(chosen, 0, vehiclesSpawn.size(), keys::Vehicle)]);
-    if (level == 3 && UIManager::instance && UIManager::instance->mediumHint)
+    if (level == 3 && UIManager::instance.alive() && UIManager::instance->mediumHint)
         UIManager::instance->mediumHint->setActive(store.getInt(keys::Hint, 0) != 1);
 }
 
@@ -74,7 +74,7 @@ void GameManager::onStart() {
 }
 
 void GameManager::onUpdate() {
-    if (!UIManager::instance) return;
+    if (!UIManager::instance.alive()) return;
     UIManager& hud = *UIManager::instance;
     const int expert = prefs(engine()).getInt(keys::Expert, 0);
     const auto allowance = allowanceFor(expert);
@@ -91,7 +91,7 @@ void GameManager::OnHint() {
 }
 
 void GameManager::OnAnim() {
-    if (UIManager::instance && UIManager::instance->totalCol)
+    if (UIManager::instance.alive() && UIManager::instance->totalCol)
         if (auto* animator = UIManager::instance->totalCol->gameObject().get<render::Animator>())
             animator->setBool("Collision", false);
     cancelInvoke("OnAnim");

@@ -33,7 +33,7 @@ void paintLabels(UIManager* hud, ui::Color p, ui::Color d, ui::Color r) {
 }
 
 vehicle::VehicleController* levelVehicle() {
-    if (!GameManager::instance || !GameManager::instance->vehicle) return nullptr;
+    if (!GameManager::instance.alive() || !GameManager::instance->vehicle) return nullptr;
     return GameManager::instance->vehicle->get<vehicle::VehicleController>();
 }
 
@@ -57,7 +57,7 @@ void GearShifter::onStart() {
             if (auto bar = weak.lock()) bar->setValue(gear == -1 ? 1.0f : gear == 0 ? 0.5f : 0.0f);
         });
     }
-    if (UIManager::instance) colour(UIManager::instance->p, kRed);
+    if (UIManager::instance.alive()) colour(UIManager::instance->p, kRed);
     if (auto* car = levelVehicle()) car->drivable = false;
 }
 
@@ -77,7 +77,7 @@ void GearShifter::gearChange(float value) {
     vehicle::VehicleController* car = levelVehicle();
     GameObject* firstChild =
         car && car->gameObject().childCount() > 0 ? &car->gameObject().child(0) : nullptr;
-    UIManager* hud = UIManager::instance ? UIManager::instance.get() : nullptr;
+    UIManager* hud = UIManager::instance.alive() ? UIManager::instance.get() : nullptr;
     switch (g) {
         case 2:
             active.requestGearChange(-1);

@@ -9,7 +9,7 @@ namespace game {
 
 namespace {
 void tune(float torque, float speed) {
-    if (!GameManager::instance || !GameManager::instance->vehicle) return;
+    if (!GameManager::instance.alive() || !GameManager::instance->vehicle) return;
     if (auto* car = GameManager::instance->vehicle->get<platform::vehicle::VehicleController>()) {
         car->engineTorque = torque;
         car->maxSpeed = speed;

@@ -14,10 +14,13 @@
 //                onDestroy when it is torn down while active.
 //  onStart       once, before its first onUpdate or onPhysicsStep, after every
 //                object of the scene has been created; only while enabled.
-//  onUpdate      once per frame, after the physics steps, in creation order.
+//  onUpdate      once per frame, after the physics steps.
 //  onLateUpdate  once per frame, after the delayed calls and routines.
 //  onPhysicsStep once per fixed physics step (0.02 s of game time), before the
 //                simulation of that step. No steps run while the time scale is 0.
+//                These three run in the order the components were added to their
+//                objects (which is not the creation order when a creation hook
+//                instantiates more objects); survivors of a scene load come first.
 //  onTrigger*    after a physics step, for a trigger zone and what overlaps it:
 //                Enter on the first step of an overlap, Stay every step of it
 //                (the entering one included), Exit on the first step after it.
