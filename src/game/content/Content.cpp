@@ -92,10 +92,8 @@ platform::Prefab Content::vehiclePrefab(int index) const {
 
 PlayTemplates Content::templates() const {
     PlayTemplates t;
-    for (int i = 0; i < static_cast<int>(data_->levels.size()); ++i) {
+    for (int i = 0; i < static_cast<int>(data_->levels.size()); ++i)
         t.levels.push_back(levelPrefab(i));
-        t.levelNames.push_back(data_->levels[static_cast<std::size_t>(i)].name);
-    }
     for (int i = 0; i < static_cast<int>(data_->vehicles.size()); ++i)
         t.vehicles.push_back(vehiclePrefab(i));
     return t;

@@ -39,15 +39,26 @@ void GameManager::onCreate() {
     auto& store = prefs(engine());
     const int level = store.getInt(keys::Level, 0);
     levelPreb = level;
-    if (!levelSpawn.empty())
-        levels =
-            scene().instantiate(levelSpawn[checkedIndex(level, 1, levelSpawn.size(), keys::Level)]);
+    if (!levelSpawn.empty()) {
+        const std::size_t built = checkedIndex(level, 1, levelSpawn.size(), keys::Level);
+        levels = scene().instantiate(levelSpawn[built]);
+        // The title names what was built, not what was asked for.
+        if (UIManager::instance.alive() && UIManager::instance->levelTitle)
+            UIManager::instance->levelTitle->setText(
+                titleOf(static_cast<int>(built) + 1, levelSpawn[built].name));
+    }
     const int chosen = store.getInt(keys::Vehicle, 0);
     if (!vehiclesSpawn.empty())
         vehicle = scene().instantiate(
             vehiclesSpawn[checkedIndex(chosen, 0, vehiclesSpawn.size(), keys::Vehicle)]);
     if (level == 3 && UIManager::instance.alive() && UIManager::instance->mediumHint)
         UIManager::instance->mediumHint->setActive(store.getInt(keys::Hint, 0) != 1);
+}
+
+std::string GameManager::titleOf(int level, std::string_view name) {
+    std::string title = "LEVEL " + std::to_string(level);
+    if (!name.empty()) title += "  ·  " + std::string(name);
+    return title;
 }
 
 void GameManager::onActivate() {

@@ -9,6 +9,9 @@
 #include "platform/core/Scene.h"
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace game {
@@ -34,6 +37,8 @@ public:
 
     // The collision allowance of an expertise (3, 2, 1), nullopt outside 0..2.
     static std::optional<int> allowanceFor(int expert);
+    // The HUD's title of level n (1-based) named name.
+    static std::string titleOf(int level, std::string_view name);
 
     void onCreate() override;
     void onActivate() override;

@@ -12,7 +12,6 @@ namespace game {
 struct PlayTemplates {
     std::vector<platform::Prefab> levels;    // element k: level k + 1
     std::vector<platform::Prefab> vehicles;  // element k: the vehicle of "Vehicle<k+1>"
-    std::vector<std::string> levelNames;     // shown on the HUD, same order as levels
 };
 
 }  // namespace game

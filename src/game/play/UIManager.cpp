@@ -143,6 +143,7 @@ void UIManager::OnHome() {
 }
 
 void UIManager::OnBanner() {
+    if (auto* a = ads()) a->ShowBannerAt(platform::ads::AdPosition::Top);
 }
 
 }  // namespace game

@@ -49,6 +49,8 @@ public:
     Object parkingImg;
     std::shared_ptr<platform::ui::Image> parkiFill;
     Object mediumHint;
+    // "LEVEL n  ·  name" of the level actually built (the level controller writes it).
+    std::shared_ptr<platform::ui::Text> levelTitle;
     bool isComplete = false;
     bool isFailed = false;
 
@@ -67,12 +69,12 @@ public:
     // The earning of a completed level; nullopt for an expertise outside 0..2.
     static std::optional<int> earningFor(int expert, int collisions);
 
+    // The banner at the top, 5 s of game time into the level (ShowBanner_Top).
+    void OnBanner();
+
     void onCreate() override;
     void onStart() override;
     void onUpdate() override;
-
-private:
-    void OnBanner();
 };
 
 }  // namespace game

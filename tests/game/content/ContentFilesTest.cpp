@@ -226,7 +226,7 @@ TEST(Content, TemplatesAreRefusedOutsideTheirRange) {
     const auto templates = content.templates();
     EXPECT_EQ(templates.levels.size(), 30u);
     EXPECT_EQ(templates.vehicles.size(), 9u);
-    EXPECT_EQ(templates.levelNames.front(), content.levels().front().name);
+    EXPECT_EQ(templates.levels.front().name, content.levels().front().name);  // the HUD's title
 }
 
 }  // namespace

@@ -18,17 +18,19 @@ namespace {
 
 // A level template k: a root "level k" with its start spot as the first child.
 Prefab level(int k) {
-    return Prefab{"level", [k](Scene& s, GameObject*) {
+    return Prefab{"Bay " + std::to_string(k), [k](Scene& s, GameObject*) {
                       auto root = s.create("level " + std::to_string(k));
                       auto spot = s.create("start", root.get());
                       spot->transform().setLocalPosition({10.0f * k, 0, 20});
-                      spot->transform().setLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+                      spot->transform().setLocalRotation(
+                          glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
                       s.create("ground", root.get());
                       return root;
                   }};
 }
 Prefab car(int k) {
-    return Prefab{"car", [k](Scene& s, GameObject*) { return s.create("vehicle " + std::to_string(k)); }};
+    return Prefab{"car",
+                  [k](Scene& s, GameObject*) { return s.create("vehicle " + std::to_string(k)); }};
 }
 
 struct Level {
@@ -38,23 +40,29 @@ struct Level {
 
     explicit Level(std::function<void(TestWorld&)> before = {}) {
         if (before) before(world);
-        world.engine().scenes().add(SceneDef{"Level", [this](Scene& s) {
-            hud = s.create("hud")->add<UIManager>();
-            auto hint = s.create("mediumHint");
-            hud->mediumHint = hint;
-            auto total = s.create("totalCol");
-            hud->totalCol = total->add<ui::Text>();
-            total->add<render::Animator>();
-            auto pause = s.create("pausePanel");
-            pause->setActive(false);
-            hud->pausePanel = pause;
-            auto m = s.create("gameManager");
-            manager = m->add<GameManager>();
-            for (int k = 1; k <= 30; ++k) manager->levelSpawn.push_back(level(k));
-            for (int k = 0; k < 9; ++k) manager->vehiclesSpawn.push_back(car(k));
-            manager->Music = m->add<audio::AudioSource>(audio::AudioSourceDef{.volume = 0.7f});
-            manager->Sound = m->add<audio::AudioSource>(audio::AudioSourceDef{.volume = 0.7f});
-        }, {}});
+        world.engine().scenes().add(SceneDef{
+            "Level",
+            [this](Scene& s) {
+                hud = s.create("hud")->add<UIManager>();
+                auto hint = s.create("mediumHint");
+                hud->mediumHint = hint;
+                auto total = s.create("totalCol");
+                hud->totalCol = total->add<ui::Text>();
+                total->add<render::Animator>();
+                hud->levelTitle = s.create("levelTitle")->add<ui::Text>();
+                auto pause = s.create("pausePanel");
+                pause->setActive(false);
+                hud->pausePanel = pause;
+                auto m = s.create("gameManager");
+                manager = m->add<GameManager>();
+                for (int k = 1; k <= 30; ++k)
+                    manager->levelSpawn.push_back(level(k));
+                for (int k = 0; k < 9; ++k)
+                    manager->vehiclesSpawn.push_back(car(k));
+                manager->Music = m->add<audio::AudioSource>(audio::AudioSourceDef{.volume = 0.7f});
+                manager->Sound = m->add<audio::AudioSource>(audio::AudioSourceDef{.volume = 0.7f});
+            },
+            {}});
         world.start("Level");
     }
 };
@@ -81,6 +89,8 @@ TEST(LevelSetup, BuildsTheStoredLevelAndVehicle) {
         EXPECT_EQ(l.manager->levels->name(), c.levelName);
         EXPECT_EQ(l.manager->vehicle->name(), c.vehicleName);
         EXPECT_EQ(l.manager->levelPreb, c.level);
+        EXPECT_EQ(l.hud->levelTitle->text(),
+                  "LEVEL " + std::to_string(c.level) + "  ·  Bay " + std::to_string(c.level));
     }
 }
 
@@ -96,6 +106,7 @@ TEST(LevelSetup, ChoicesOutsideTheRangeBuildTheFirstWithAnErrorLine) {
         });
         EXPECT_EQ(l.manager->levels->name(), "level 1");
         EXPECT_EQ(l.manager->vehicle->name(), "vehicle 0");
+        EXPECT_EQ(l.hud->levelTitle->text(), "LEVEL 1  ·  Bay 1");  // what was built
         EXPECT_TRUE(log::contains("\"Level\" is " + std::to_string(c.level)));
         EXPECT_TRUE(log::contains("\"Vehicle\" is " + std::to_string(c.vehicle)));
     }
@@ -122,7 +133,8 @@ TEST(LevelSetup, TheLevelThreeHintFollowsItsKeyOtherLevelsLeaveIt) {
             w.prefs().setInt(game::keys::Level, c.level);
             w.prefs().setInt(game::keys::Hint, c.hint);
         });
-        EXPECT_EQ(l.hud->mediumHint->activeSelf(), c.shown) << "level " << c.level << " hint " << c.hint;
+        EXPECT_EQ(l.hud->mediumHint->activeSelf(), c.shown)
+            << "level " << c.level << " hint " << c.hint;
     }
 }
 
@@ -137,9 +149,11 @@ TEST(LevelSetup, TheAllowanceFollowsTheExpertiseEveryFrame) {
         l.hud->totalCol->gameObject().get<render::Animator>()->setBool("Collision", false);
         l.world.frames(1);
         EXPECT_EQ(l.hud->totalColision, c.allowance);
-        l.world.frames(1);  // the HUD steps before the level controller: its text follows a frame later
+        l.world.frames(
+            1);  // the HUD steps before the level controller: its text follows a frame later
         EXPECT_EQ(l.hud->totalCol->text(), " " + std::to_string(c.allowance));
-        EXPECT_EQ(l.hud->totalCol->gameObject().get<render::Animator>()->getBool("Collision"), c.pulses);
+        EXPECT_EQ(l.hud->totalCol->gameObject().get<render::Animator>()->getBool("Collision"),
+                  c.pulses);
     }
     l.world.prefs().setInt(game::keys::Expert, 5);
     l.world.frames(1);

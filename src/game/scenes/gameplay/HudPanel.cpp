@@ -1,16 +1,10 @@
 // The heads-up display: the collision counter at the top left, the level title, the
 // parking indicator below it, the camera and pause buttons at the top right.
 #include "game/play/FollowCamera.h"
-#include "game/play/PlayTemplates.h"
 #include "game/play/UIManager.h"
 #include "game/scenes/gameplay/GamePlayPanels.h"
-#include "game/state/Keys.h"
-#include "game/state/Prefs.h"
-#include "platform/core/Engine.h"
 #include "platform/render/Animator.h"
 #include "platform/ui/KeyShortcut.h"
-
-#include <algorithm>
 
 namespace game::layouts::gameplay {
 
@@ -58,17 +52,12 @@ void collisionCounter(Parts& parts) {
         render::AnimatorDef{.flagClips = {{"Collision", pulse()}}});
 }
 
+// Written by the level controller once it has built the level.
 void levelTitle(Parts& parts) {
-    Scene& scene = parts.scene;
-    const int level =
-        std::clamp(prefs(scene.engine()).getInt(keys::Level, 1), 1, keys::kLevelCount);
-    const auto* templates = scene.engine().services().find<PlayTemplates>();
-    std::string title = "LEVEL " + std::to_string(level);
-    if (templates && static_cast<std::size_t>(level) <= templates->levelNames.size())
-        title += "  ·  " + templates->levelNames[static_cast<std::size_t>(level - 1)];
-    kit::label(scene, "levelTitle", parts.canvas.get(),
-               {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 28}, .size = {700, 60}},
-               TextDef{.text = title, .size = 34});
+    parts.hud.levelTitle = kit::label(
+        parts.scene, "levelTitle", parts.canvas.get(),
+        {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 28}, .size = {700, 60}},
+        TextDef{.text = "", .size = 34});
 }
 
 // The ring that fills while the car rests in the bay.
