@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/services/AppServices.h"
 #include "platform/ui/UiSystem.h"
 
 #include <backends/imgui_impl_opengl3.h>
@@ -172,6 +173,18 @@ void WindowSystem::onInput(platform::Engine& engine) {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_.sdl(), &w, &h);
     engine.input().setWindowSize({static_cast<float>(w), static_cast<float>(h)});
+    applySleepTimeout(engine);
+}
+
+void WindowSystem::applySleepTimeout(platform::Engine& engine) {
+    using platform::services::SleepTimeout;
+    auto* app = engine.services().find<platform::services::AppServices>();
+    const SleepTimeout wanted = app ? app->sleepTimeout() : SleepTimeout::SystemSetting;
+    if (sleepTimeout_ == wanted) return;
+    sleepTimeout_ = wanted;
+    window_.allowScreenSaver(wanted == SleepTimeout::SystemSetting);
+    platform::log::info("Window: the screen saver is {}",
+                        wanted == SleepTimeout::NeverSleep ? "held off" : "allowed");
 }
 
 void WindowSystem::handle(platform::Engine& engine, const SDL_Event& e) {

@@ -6,6 +6,7 @@
 #include "app/TextureCache.h"
 #include "platform/core/System.h"
 #include "platform/render/Window.h"
+#include "platform/services/AppServices.h"
 #include "platform/ui/ImGuiPainter.h"
 
 #include <SDL2/SDL.h>
@@ -44,9 +45,12 @@ public:
 private:
     void handle(platform::Engine& engine, const SDL_Event& e);
 
+    void applySleepTimeout(platform::Engine& engine);
+
     platform::render::Window& window_;
     platform::ui::UiSystem& ui_;
     TextureCache textures_;  // before the painter, which resolves through it
+    std::optional<platform::services::SleepTimeout> sleepTimeout_;  // as applied
     std::unique_ptr<platform::ui::ImGuiPainter> painter_;
     WorldDrawer drawWorld_;
     std::optional<std::filesystem::path> screenshot_;

@@ -82,6 +82,9 @@ void AdsLoader::onCreate() {
 void AdsLoader::onStart() {
     mainMenuCounter = pauseCounter = pauseRestartCounter = pauseHomeCounter = 0;
     GOhomeCounter = GONextCounter = GOrestartCounter = 0;
+    // For the rest of the run.
+    if (auto* app = engine().services().find<services::AppServices>())
+        app->setSleepTimeout(services::SleepTimeout::NeverSleep);
 }
 
 void AdsLoader::onLateUpdate() {

@@ -23,6 +23,7 @@
 // Lifetime: the first AdsLoader becomes `instance` and survives every scene
 // load; a later copy destroys its object (and what sits on it). Counters start
 // at 0 when the surviving object starts, once per run, and live in memory only.
+// That start also keeps the screen from sleeping for the rest of the run.
 #pragma once
 
 #include "platform/ads/AdPosition.h"

@@ -5,8 +5,10 @@
 #include "game/state/LoadingManager.h"
 #include "game/state/Prefs.h"
 #include "game/state/Scenes.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
+#include "platform/services/AppServices.h"
 
 namespace game {
 
@@ -35,6 +37,12 @@ void Placeholder::Open(int index) {
 void Placeholder::PlayLevel(int level) {
     prefs(engine()).setInt(keys::Level, level);
     load(std::string(scenes::GamePlay));
+}
+
+void Placeholder::onCreate() {
+    if (!neverSleep) return;
+    if (auto* app = engine().services().find<platform::services::AppServices>())
+        app->setSleepTimeout(platform::services::SleepTimeout::NeverSleep);
 }
 
 void Placeholder::onUpdate() {

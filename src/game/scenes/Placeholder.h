@@ -18,12 +18,14 @@ public:
     std::vector<std::string> targets;     // Open(i) loads targets[i]
     std::vector<std::string> placements;  // after asking AdsLoader for placements[i]
     std::string backTarget;               // the back key's scene; empty: none
+    bool neverSleep = false;              // keeps the screen awake from its creation on
 
     Placeholder();
     // Shows the loading overlay and loads targets[index] through the loading screen.
     void Open(int index);
     // Writes "Level" and starts that level.
     void PlayLevel(int level);
+    void onCreate() override;
     void onUpdate() override;
 
 private:

@@ -84,6 +84,7 @@ void carSelection(Scene& scene) {
     auto s = screen(scene, "GARAGE", "Your hatchback is ready", rgb(0x3c4f7c), rgb(0x141c33),
                     {scenes::LevelSelection, scenes::MainMenu}, scenes::MainMenu);
     s.controller->placements = {"MainMenu_Ads", ""};
+    s.controller->neverSleep = true;
     auto hero = kit::node(scene, "hero", s.canvas.get(),
                           {.anchor = {0.5f, 0.5f}, .position = {0, 10}, .size = {420, 170}});
     hero->add<CarSilhouette>(palette::red);
@@ -103,6 +104,7 @@ void carSelection(Scene& scene) {
 void levelSelection(Scene& scene) {
     auto s = screen(scene, "LEVELS", "Pick a level", rgb(0x2ecc9a), rgb(0x0f7a63),
                     {scenes::CarSelection}, scenes::CarSelection);
+    s.controller->neverSleep = true;
     auto grid =
         kit::node(scene, "levels", s.canvas.get(), {.anchor = {0.5f, 0.58f}, .size = {1000, 430}});
     for (int n = 1; n <= keys::kLevelCount; ++n) {
@@ -137,6 +139,7 @@ void gameOver(Scene& scene) {
                     parked ? rgb(0x49d17d) : rgb(0xffb347), parked ? rgb(0x1e8a4c) : rgb(0xe0672a),
                     {scenes::LevelSelection, scenes::MainMenu}, scenes::LevelSelection);
     s.controller->placements = {"GameOver_NextAds", "GameOver_HomeAds"};
+    s.controller->neverSleep = true;
     kit::panel(scene, "outcome", s.canvas.get(),
                {.anchor = {0.5f, 0.5f}, .position = {0, 0}, .size = {200, 200}},
                ImageDef{.color = withAlpha(palette::white, 0.18f),

@@ -91,6 +91,17 @@ void Window::swap() {
     SDL_GL_SwapWindow(window_.get());
 }
 
+void Window::allowScreenSaver(bool allowed) {
+    if (allowed)
+        SDL_EnableScreenSaver();
+    else
+        SDL_DisableScreenSaver();
+}
+
+bool Window::screenSaverAllowed() {
+    return SDL_IsScreenSaverEnabled() == SDL_TRUE;
+}
+
 bool Window::fullscreen() const {
     return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
            SDL_WINDOW_FULLSCREEN_DESKTOP;

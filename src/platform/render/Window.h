@@ -59,6 +59,11 @@ public:
     void toggleFullscreen();
     bool fullscreen() const;
 
+    // Whether the desktop's screen saver may blank the screen (SDL holds it off by
+    // default while a window is open; the game allows it unless a screen asks not to).
+    void allowScreenSaver(bool allowed);
+    static bool screenSaverAllowed();
+
     // In pixels, which can differ from the window size on scaled displays.
     glm::ivec2 drawableSize() const;
 

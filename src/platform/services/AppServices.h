@@ -1,5 +1,6 @@
 // Facts about the application and the machine it runs on, and the few things the game asks
-// of the operating system: open an address, quit, where to keep files, a random number.
+// of the operating system: open an address, quit, keep the screen awake, where to keep
+// files, a random number.
 // Created once in main and handed to whoever needs it. Main thread only.
 #pragma once
 
@@ -19,6 +20,10 @@
 namespace platform::services {
 
 enum class Reachability { NotReachable, ViaLocalAreaNetwork };
+
+// Whether the screen may go dark while the game runs: as the desktop is set up to,
+// or never (the screen saver held off).
+enum class SleepTimeout { SystemSetting, NeverSleep };
 
 struct ServicesConfig {
     std::filesystem::path dataDir{};      // --data-dir; empty: the XDG default
@@ -49,6 +54,11 @@ public:
     // The automation's {"online": ...} flips this at run time.
     void setOffline(bool offline) { offline_ = offline; }
     bool offline() const { return offline_; }
+
+    // What the screens ask for; the window keeps the desktop's screen saver off while
+    // it is NeverSleep (headless runs only record it). SystemSetting at start.
+    void setSleepTimeout(SleepTimeout timeout) { sleepTimeout_ = timeout; }
+    SleepTimeout sleepTimeout() const { return sleepTimeout_; }
 
     // The engine installs what quitting means (end the main loop after this frame).
     void setQuitHandler(std::function<void()> handler) { quitHandler_ = std::move(handler); }
@@ -85,6 +95,7 @@ private:
     std::function<bool()> interfaceProbe_;
     std::optional<std::chrono::steady_clock::time_point> reachabilityCheckedAt_;
     Reachability reachability_ = Reachability::NotReachable;
+    SleepTimeout sleepTimeout_ = SleepTimeout::SystemSetting;
     std::function<void()> quitHandler_;
     bool quitRequested_ = false;
     std::unique_ptr<AddressLauncher> launcher_;

@@ -1,16 +1,26 @@
 // The ads object lives for the whole run; a copy in a later scene goes.
 #include "game/monetisation/AdIds.h"
 #include "game/monetisation/AdsLoader.h"
+#include "game/monetisation/AdsObject.h"
 #include "game/monetisation/AdsWorld.h"
 #include "game/monetisation/DisplayAdsAdapter.h"
 #include "game/monetisation/ExchangeAdsAdapter.h"
 #include "game/monetisation/KorvoAdsManager.h"
 #include "game/monetisation/OnRewardedComplete.h"
 
+#include "platform/services/AppServices.h"
+
 #include <gtest/gtest.h>
 
 using namespace game;
 using test::AdsWorld;
+
+namespace {
+constexpr int AdsLoader::*kCounters[] = {
+    &AdsLoader::mainMenuCounter,  &AdsLoader::pauseCounter,  &AdsLoader::pauseRestartCounter,
+    &AdsLoader::pauseHomeCounter, &AdsLoader::GOhomeCounter, &AdsLoader::GONextCounter,
+    &AdsLoader::GOrestartCounter};
+}  // namespace
 
 TEST(AdsLifetime, TheAdsObjectSurvivesLoadsAndACopyDestroysItself) {
     AdsWorld w;
@@ -44,10 +54,26 @@ TEST(AdsLifetime, TheAdsObjectSurvivesLoadsAndACopyDestroysItself) {
     EXPECT_EQ(std::count(w.journal.calls.begin(), w.journal.calls.end(), "Exchange.start"), 1);
 }
 
-TEST(AdsLifetime, CountersStartAtZeroWhenTheObjectStarts) {
-    AdsWorld w;
-    EXPECT_EQ(w.loader().mainMenuCounter, 0);
-    EXPECT_EQ(w.loader().GOrestartCounter, 0);
+TEST(AdsLifetime, ItsStartZeroesTheCountersAndKeepsTheScreenAwake) {
+    // Counters that hold something before the start, so that the start is what
+    // zeroes them.
+    test::TestWorld world;
+    world.engine().scenes().add(platform::SceneDef{"Preset", [](platform::Scene& s) {
+                                                       auto& loader =
+                                                           *buildAdsObject(s)->get<AdsLoader>();
+                                                       for (int AdsLoader::*counter : kCounters)
+                                                           loader.*counter = 3;
+                                                   }});
+    world.start("Preset");
+    ASSERT_TRUE(AdsLoader::instance.alive());
+    for (int AdsLoader::*counter : kCounters)
+        ASSERT_EQ(AdsLoader::instance.get()->*counter, 3);
+    EXPECT_EQ(world.services().sleepTimeout(), platform::services::SleepTimeout::SystemSetting);
+
+    world.frames(1);
+    for (int AdsLoader::*counter : kCounters)
+        EXPECT_EQ(AdsLoader::instance.get()->*counter, 0);
+    EXPECT_EQ(world.services().sleepTimeout(), platform::services::SleepTimeout::NeverSleep);
 }
 
 TEST(AdsLifetime, ARewardPaysOnWhicheverSceneIsShown) {

@@ -262,5 +262,12 @@ TEST_F(RenderSystemGl, ASceneWithoutACameraLeavesTheFrameAlone) {
     window_->swap();
 }
 
+TEST_F(RenderSystemGl, TheScreenSaverIsHeldOffOnlyWhileAsked) {
+    window_->allowScreenSaver(false);
+    EXPECT_FALSE(Window::screenSaverAllowed());
+    window_->allowScreenSaver(true);
+    EXPECT_TRUE(Window::screenSaverAllowed());
+}
+
 }  // namespace
 }  // namespace platform::render
