@@ -188,7 +188,9 @@ private:
         });
         // The quality level, for screenshots and checks of the three levels.
         script_->addAction("quality", [](Engine& engine, automation::ActionRun& run) {
-            render::QualitySettings::of(engine).setLevel(run.value("quality").get<int>());
+            const auto level = run.integer(run.value("quality"), "quality");
+            if (!level) return automation::Progress::Failed;
+            render::QualitySettings::of(engine).setLevel(*level);
             return automation::Progress::Done;
         });
         std::string error;

@@ -1,6 +1,7 @@
 #include "game/play/DrivingActions.h"
 
 #include "game/play/GameManager.h"
+#include "game/play/GearShifter.h"
 #include "game/play/UIManager.h"
 #include "platform/automation/ScriptRunner.h"
 #include "platform/core/Engine.h"
@@ -9,6 +10,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace game {
 
@@ -27,8 +29,19 @@ vehicle::VehicleController* playerVehicle(Engine& engine, ActionRun& run) {
     return nullptr;
 }
 
-float field(const nlohmann::json& o, const char* key, float lo, float hi) {
-    return std::clamp(o.contains(key) ? o.at(key).get<float>() : 0.0f, lo, hi);
+// A pedal or the steer, clamped into its range; nullopt (and the run's failure) for
+// a value that is no finite number.
+std::optional<float> field(ActionRun& run, const nlohmann::json& o, const char* key, float lo,
+                           float hi) {
+    if (!o.contains(key)) return 0.0f;
+    const auto value = run.real(o.at(key), key);
+    if (!value) return std::nullopt;
+    return std::clamp(*value, lo, hi);
+}
+
+// The lever position GearShifter shows for a gear (2 park, 0 drive, -1 reverse).
+int leverPosition(int gear) {
+    return gear == 2 ? 0 : gear == 0 ? 1 : 2;
 }
 
 }  // namespace
@@ -42,9 +55,12 @@ void registerDrivingActions(automation::ScriptRunner& runner,
         if (!car) return Progress::Failed;
         const auto& d = run.value("drive");
         if (run.first) {
-            car->setAutopilotInput(vehicle::CarInput{.throttle = field(d, "throttle", 0, 1),
-                                                     .brake = field(d, "brake", 0, 1),
-                                                     .steer = field(d, "steer", -1, 1)});
+            const auto throttle = field(run, d, "throttle", 0, 1);
+            const auto brake = field(run, d, "brake", 0, 1);
+            const auto steer = field(run, d, "steer", -1, 1);
+            if (!throttle || !brake || !steer) return Progress::Failed;
+            car->setAutopilotInput(
+                vehicle::CarInput{.throttle = *throttle, .brake = *brake, .steer = *steer});
         }
         if (run.elapsed + 1e-9 < run.number("for", 0.0)) return Progress::Running;
         car->setAutopilotInput(std::nullopt);
@@ -60,8 +76,15 @@ void registerDrivingActions(automation::ScriptRunner& runner,
             run.failure = fmt::format("gear must be \"P\", \"D\" or \"R\", not \"{}\"", g);
             return Progress::Failed;
         }
-        // Through the lever when the level has one, so the HUD shows the gear too.
+        // Through the lever when the level has one, so the HUD shows the gear too. A
+        // lever that did not follow (not started yet, say) fails the script rather
+        // than losing the shift.
         car->shift(gear);
+        for (GearShifter* lever : engine.scene().componentsOf<GearShifter>(false)) {
+            if (!lever->onLever() || lever->g == leverPosition(gear)) continue;
+            run.failure = fmt::format("the gear lever did not move to {}", g);
+            return Progress::Failed;
+        }
         return Progress::Done;
     });
 

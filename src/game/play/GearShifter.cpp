@@ -43,11 +43,16 @@ int GearShifter::positionOf(float value) {
     return static_cast<int>(std::ceil(2.0f * value));
 }
 
+bool GearShifter::onLever() const {
+    auto* control = gameObject().get<vehicle::DashboardControl>();
+    return control && control->kind == vehicle::DashboardControl::Kind::GearShifter &&
+           control->scrollbar;
+}
+
 void GearShifter::onStart() {
     // This start step belongs to every dashboard control of the level.
     auto* control = gameObject().get<vehicle::DashboardControl>();
-    if (control && control->kind == vehicle::DashboardControl::Kind::GearShifter &&
-        control->scrollbar) {
+    if (onLever()) {
         std::weak_ptr<ui::Scrollbar> weak = control->scrollbar;
         leverMoved_ = control->scrollbar->onValueChanged.connect([this, weak] {
             if (auto bar = weak.lock()) gearChange(bar->value());

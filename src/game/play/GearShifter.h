@@ -20,6 +20,8 @@ public:
     void gearChange(float value);
     // The lever position of a scrollbar value: 0 for 0, 1 up to 0.5, 2 above.
     static int positionOf(float value);
+    // Whether it sits on the gear shifter's control, whose lever it follows once started.
+    bool onLever() const;
 
     void onStart() override;
     void onDestroy() override;

@@ -14,8 +14,10 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <thread>
 
@@ -55,6 +57,36 @@ std::string describe(const json& j) {
 double ActionRun::number(std::string_view field, double fallback) const {
     auto it = action.find(std::string(field));
     return it != action.end() && it->is_number() ? it->get<double>() : fallback;
+}
+
+std::optional<int> ActionRun::integer(const json& value, std::string_view field) {
+    using Limits = std::numeric_limits<int>;
+    std::optional<int> whole;
+    if (value.is_number_unsigned()) {
+        if (value.get<std::uint64_t>() <= static_cast<std::uint64_t>(Limits::max()))
+            whole = static_cast<int>(value.get<std::uint64_t>());
+    } else if (value.is_number_integer()) {
+        const auto n = value.get<std::int64_t>();
+        if (n >= Limits::min() && n <= Limits::max()) whole = static_cast<int>(n);
+    } else if (value.is_number_float()) {
+        const double d = value.get<double>();
+        if (std::isfinite(d) && d == std::trunc(d) && d >= Limits::min() && d <= Limits::max())
+            whole = static_cast<int>(d);
+    }
+    if (!whole)
+        failure = fmt::format("\"{}\" must be a whole number from {} to {}, not {}", field,
+                              Limits::min(), Limits::max(), describe(value));
+    return whole;
+}
+
+std::optional<float> ActionRun::real(const json& value, std::string_view field) {
+    if (value.is_number()) {
+        const double d = value.get<double>();
+        if (std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max())
+            return static_cast<float>(d);
+    }
+    failure = fmt::format("\"{}\" must be a finite number, not {}", field, describe(value));
+    return std::nullopt;
 }
 
 ScriptRunner::ScriptRunner(ScriptContext context) : ctx_(std::move(context)) {
@@ -156,24 +188,28 @@ Progress ScriptRunner::run(Engine& engine, const Line& line, ActionRun& state) {
     return builtIn(engine, line.key, state);
 }
 
-std::optional<std::string> ScriptRunner::prefMismatch(const std::string& key,
-                                                      const json& want) const {
-    if (!ctx_.store) return "no preference store";
+Kind ScriptRunner::kindOf(const std::string& key, const json& value) const {
     std::optional<Kind> kind = ctx_.kindOf ? ctx_.kindOf(key) : std::nullopt;
-    if (!kind)
-        kind = want.is_string() ? Kind::Text : want.is_number_integer() ? Kind::Int : Kind::Float;
-    switch (*kind) {
+    if (kind) return *kind;
+    return value.is_string() ? Kind::Text : value.is_number_integer() ? Kind::Int : Kind::Float;
+}
+
+std::optional<std::string> ScriptRunner::prefMismatch(const std::string& key, const json& want,
+                                                      ActionRun& run) const {
+    if (!ctx_.store) return "no preference store";
+    switch (kindOf(key, want)) {
         case Kind::Int: {
-            if (!want.is_number()) return fmt::format("{} wants a number", key);
+            const auto w = run.integer(want, key);
+            if (!w) return std::nullopt;  // a script error, in run.failure
             const int have = ctx_.store->getInt(key, 0);
-            if (static_cast<double>(have) == want.get<double>()) return std::nullopt;
+            if (have == *w) return std::nullopt;
             return fmt::format("\"{}\" is {}, expected {}", key, have, describe(want));
         }
         case Kind::Float: {
-            if (!want.is_number()) return fmt::format("{} wants a number", key);
+            const auto w = run.real(want, key);
+            if (!w) return std::nullopt;
             const float have = ctx_.store->getFloat(key, 0.0f);
-            const float w = want.get<float>();
-            if (std::fabs(have - w) <= 1e-6f * std::max(1.0f, std::fabs(w))) return std::nullopt;
+            if (std::fabs(have - *w) <= 1e-6f * std::max(1.0f, std::fabs(*w))) return std::nullopt;
             return fmt::format("\"{}\" is {}, expected {}", key, have, describe(want));
         }
         case Kind::Text: {
@@ -186,25 +222,23 @@ std::optional<std::string> ScriptRunner::prefMismatch(const std::string& key,
     return std::nullopt;
 }
 
-void ScriptRunner::setPref(const std::string& key, const json& value, std::string& error) {
+void ScriptRunner::setPref(const std::string& key, const json& value, ActionRun& run) {
     if (!ctx_.store) {
-        error = "no preference store";
+        run.failure = "no preference store";
         return;
     }
-    std::optional<Kind> kind = ctx_.kindOf ? ctx_.kindOf(key) : std::nullopt;
-    if (!kind)
-        kind = value.is_string() ? Kind::Text : value.is_number_integer() ? Kind::Int : Kind::Float;
-    if ((*kind == Kind::Text) != value.is_string()) {
-        error = fmt::format("\"{}\" holds a {}; {} does not fit", key, store::toString(*kind),
-                            describe(value));
+    const Kind kind = kindOf(key, value);
+    if ((kind == Kind::Text) != value.is_string()) {
+        run.failure = fmt::format("\"{}\" holds a {}; {} does not fit", key, store::toString(kind),
+                                  describe(value));
         return;
     }
-    switch (*kind) {
+    switch (kind) {
         case Kind::Int:
-            ctx_.store->setInt(key, static_cast<int>(value.get<double>()));
+            if (const auto n = run.integer(value, key)) ctx_.store->setInt(key, *n);
             break;
         case Kind::Float:
-            ctx_.store->setFloat(key, value.get<float>());
+            if (const auto f = run.real(value, key)) ctx_.store->setFloat(key, *f);
             break;
         case Kind::Text:
             ctx_.store->setText(key, value.get<std::string>());
@@ -221,7 +255,11 @@ Progress ScriptRunner::builtIn(Engine& engine, const std::string& key, ActionRun
         return run.elapsed + 1e-9 >= v.get<double>() ? Progress::Done : Progress::Running;
 
     if (key == "wait_scene") {
-        if (scene.name() == v.get<std::string>()) return Progress::Done;
+        // The new scene (not the one a reload of it replaces) after a whole frame of
+        // it, so that its start hooks have run.
+        const std::string name = v.get<std::string>();
+        if (scene.name() == name && scene.framesRun() > 0 && !engine.scenes().pending(name))
+            return Progress::Done;
         if (run.elapsed < timeout) return Progress::Running;
         run.failure = fmt::format("scene {} did not come within {} s (now: {})", describe(v),
                                   timeout, scene.name());
@@ -243,7 +281,8 @@ Progress ScriptRunner::builtIn(Engine& engine, const std::string& key, ActionRun
     if (key == "wait_pref" || key == "expect_pref") {
         std::string mismatch;
         for (const auto& [k, want] : v.items())
-            if (auto m = prefMismatch(k, want)) mismatch = *m;
+            if (auto m = prefMismatch(k, want, run)) mismatch = *m;
+        if (!run.failure.empty()) return Progress::Failed;
         if (mismatch.empty()) return Progress::Done;
         if (key == "wait_pref" && run.elapsed < timeout) return Progress::Running;
         run.failure =
@@ -252,7 +291,7 @@ Progress ScriptRunner::builtIn(Engine& engine, const std::string& key, ActionRun
     }
     if (key == "set_pref") {
         for (const auto& [k, value] : v.items()) {
-            setPref(k, value, run.failure);
+            setPref(k, value, run);
             if (!run.failure.empty()) return Progress::Failed;
         }
         return Progress::Done;
@@ -260,7 +299,10 @@ Progress ScriptRunner::builtIn(Engine& engine, const std::string& key, ActionRun
     if (key == "press") {
         const std::string operation = v.get<std::string>();
         std::optional<int> argument;
-        if (run.action.contains("arg")) argument = run.action.at("arg").get<int>();
+        if (run.action.contains("arg")) {
+            argument = run.integer(run.action.at("arg"), "arg");
+            if (!argument) return Progress::Failed;
+        }
         int bound = 0;
         for (ui::Button* b : scene.componentsOf<ui::Button>(true)) {
             if (!b->onClick.boundTo(operation, argument)) continue;
@@ -278,13 +320,14 @@ Progress ScriptRunner::builtIn(Engine& engine, const std::string& key, ActionRun
     }
     if (key == "slide") {
         GameObject* o = scene.find(v.get<std::string>());
-        const float value = static_cast<float>(run.number("value", 0.0));
+        const auto value = run.real(run.action.value("value", json(0.0)), "value");
+        if (!value) return Progress::Failed;
         if (o && o->get<ui::Slider>()) {
-            o->get<ui::Slider>()->setValue(value);
+            o->get<ui::Slider>()->setValue(*value);
             return Progress::Done;
         }
         if (o && o->get<ui::Scrollbar>()) {
-            o->get<ui::Scrollbar>()->setValue(value);
+            o->get<ui::Scrollbar>()->setValue(*value);
             return Progress::Done;
         }
         run.failure = fmt::format("no slider or scrollbar named {}", describe(v));

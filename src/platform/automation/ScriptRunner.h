@@ -3,13 +3,14 @@
 // The runner is an engine system; it works in the input phase of every frame.
 // Instant actions (press, set_pref, expect_…) run one after another in the same
 // frame; waiting actions (wait, wait_scene, wait_pref, drive, autopilot) hold
-// the script until they end or time out. When every line has run the engine
-// stops with exit code 0; at the first failure the runner prints
-// "script line N: why" to standard error and stops the engine with exit code 1.
-// Durations are in seconds of real (simulated) time. In headless runs, where that time
-// runs far ahead of the wall clock, a waiting action also waits while a download is in
-// flight and its clock stands still meanwhile, so a timeout is never spent before a
-// server could answer.
+// the script until they end or time out. wait_scene ends only once the scene
+// has run a whole frame, so its start hooks have run before the next line. When
+// every line has run the engine stops with exit code 0; at the first failure the
+// runner prints "script line N: why" to standard error and stops the engine with
+// exit code 1. Durations are in seconds of real (simulated) time. In headless runs,
+// where that time runs far ahead of the wall clock, a waiting action also waits
+// while a download is in flight and its clock stands still meanwhile, so a timeout
+// is never spent before a server could answer.
 //
 // Actions beyond the built-in ones (driving, ad fill) are registered by the code
 // that owns what they drive.
@@ -51,6 +52,11 @@ struct ActionRun {
     // The action's own value (the value of its key) and further fields.
     const nlohmann::json& value(std::string_view key) const { return action.at(std::string(key)); }
     double number(std::string_view field, double fallback) const;
+    // A number the script gives for field, checked: a whole number that fits a
+    // 32-bit int, or a finite number that fits a float. Anything else sets
+    // `failure`, naming the field, and gives nullopt.
+    std::optional<int> integer(const nlohmann::json& value, std::string_view field);
+    std::optional<float> real(const nlohmann::json& value, std::string_view field);
 };
 
 enum class Progress { Done, Running, Failed };
@@ -97,9 +103,10 @@ private:
     Progress builtIn(Engine& engine, const std::string& key, ActionRun& run);
     void fail(Engine& engine, int line, const std::string& why);
     bool holdForDownloads(Engine& engine);
-    std::optional<std::string> prefMismatch(const std::string& key,
-                                            const nlohmann::json& want) const;
-    void setPref(const std::string& key, const nlohmann::json& value, std::string& error);
+    store::Kind kindOf(const std::string& key, const nlohmann::json& value) const;
+    std::optional<std::string> prefMismatch(const std::string& key, const nlohmann::json& want,
+                                            ActionRun& run) const;
+    void setPref(const std::string& key, const nlohmann::json& value, ActionRun& run);
 
     ScriptContext ctx_;
     std::map<std::string, ActionHandler, std::less<>> extra_;

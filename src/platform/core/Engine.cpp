@@ -119,6 +119,7 @@ void Engine::endOfFrame() {
     for (System* s : systems_)
         s->onFrameEnd(*this);
     scene_->flushDestroyed();
+    scene_->countFrame();
     scheduler_.purge();
     for (auto& ready : loader_.takeReady()) {
         replaceScene(*ready.def, std::move(ready.data));

@@ -35,6 +35,8 @@ public:
 
     const std::string& name() const { return name_; }
     Engine& engine() const { return *engine_; }
+    // Frames this scene has run to their end (0 until its first frame is over).
+    std::uint64_t framesRun() const { return framesRun_; }
 
     // New object, a root or a child of parent. Hooks run when the enclosing
     // building section ends, or at once when created outside any section.
@@ -81,6 +83,7 @@ public:
     void dispatchApplicationQuit();
     // Destroys what was marked during the frame.
     void flushDestroyed();
+    void countFrame() { ++framesRun_; }
     // Everything goes: deactivation and destruction hooks, then the references
     // between objects and components are cut.
     void teardown();
@@ -116,6 +119,7 @@ private:
     std::vector<Component*> componentRemovals_;
     std::vector<std::shared_ptr<GameObject>> released_;
     int buildDepth_ = 0;
+    std::uint64_t framesRun_ = 0;
     bool tornDown_ = false;
 };
 

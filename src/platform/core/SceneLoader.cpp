@@ -86,6 +86,11 @@ bool SceneLoader::busy() const {
     return !requests_.empty();
 }
 
+bool SceneLoader::pending(std::string_view name) const {
+    return std::any_of(requests_.begin(), requests_.end(),
+                       [name](const Request& r) { return r.name == name; });
+}
+
 std::vector<SceneLoader::Ready> SceneLoader::takeReady() {
     std::vector<Ready> ready;
     for (auto it = requests_.begin(); it != requests_.end();) {

@@ -75,6 +75,8 @@ public:
     void load(std::string_view name);
     std::shared_ptr<AsyncLoad> loadAsync(std::string_view name);
     bool busy() const;
+    // A load of that scene was asked for and has not replaced the scene yet.
+    bool pending(std::string_view name) const;
 
     // --- Engine side: the scene changes due at this frame end, in request order.
     struct Ready {
