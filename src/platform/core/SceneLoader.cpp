@@ -71,12 +71,13 @@ std::shared_ptr<AsyncLoad> SceneLoader::loadAsync(std::string_view name) {
                 log::error("SceneLoader: preparing '{}' failed: {}", raw->scene_, e.what());
                 raw->failed_ = true;
             }
-            raw->progress_ = 0.9f;
+            // In this order: whoever sees the final 0.9 finds the data ready.
             raw->prepared_ = true;
+            raw->progress_ = 0.9f;
         });
     } else {
-        op->progress_ = 0.9f;
         op->prepared_ = true;
+        op->progress_ = 0.9f;
     }
     requests_.push_back(Request{std::string(name), op, nullptr});
     return op;

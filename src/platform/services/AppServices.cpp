@@ -114,6 +114,8 @@ AppServices::AppServices(ServicesConfig config, std::unique_ptr<AddressLauncher>
       reachabilityCacheTime_(config.reachabilityCacheTime),
       interfaceProbe_(config.interfaceProbe ? std::move(config.interfaceProbe)
                                             : std::function<bool()>(&anyInterfaceUp)),
+      clock_(config.clock ? std::move(config.clock)
+                          : [] { return std::chrono::steady_clock::now(); }),
       launcher_(std::move(launcher)),
       addresses_(std::move(config.addresses)) {
     if (!launcher_) {
@@ -146,7 +148,7 @@ std::string_view AppServices::packageId() {
 
 Reachability AppServices::reachability() {
     if (offline_) return Reachability::NotReachable;
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = clock_();
     if (!reachabilityCheckedAt_ || now - *reachabilityCheckedAt_ >= reachabilityCacheTime_) {
         reachability_ =
             interfaceProbe_() ? Reachability::ViaLocalAreaNetwork : Reachability::NotReachable;

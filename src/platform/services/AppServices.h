@@ -35,6 +35,8 @@ struct ServicesConfig {
     std::chrono::milliseconds reachabilityCacheTime{1000};
     // Whether an interface is up, not loopback, with an address. Empty: getifaddrs.
     std::function<bool()> interfaceProbe{};
+    // What the reachability cache measures its age with. Empty: the steady clock.
+    std::function<std::chrono::steady_clock::time_point()> clock{};
     // Where the game reaches out to; main reads them from the environment.
     Addresses addresses = Addresses::fromBuild();
 };
@@ -93,6 +95,7 @@ private:
     bool offline_;
     std::chrono::milliseconds reachabilityCacheTime_;
     std::function<bool()> interfaceProbe_;
+    std::function<std::chrono::steady_clock::time_point()> clock_;
     std::optional<std::chrono::steady_clock::time_point> reachabilityCheckedAt_;
     Reachability reachability_ = Reachability::NotReachable;
     SleepTimeout sleepTimeout_ = SleepTimeout::SystemSetting;

@@ -35,6 +35,8 @@ public:
     void poll();
     // True once start() has run and the fetch, if any, has ended and been applied.
     bool done() const { return started_ && !request_; }
+    // The fetch has ended and waits for the next poll() to be applied.
+    bool answerWaiting() const { return request_ && request_->done(); }
 
     // The latest good value for key; def when no answer or cache gave one.
     bool getBool(std::string_view key, bool def) const;

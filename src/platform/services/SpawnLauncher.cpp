@@ -75,12 +75,13 @@ bool SpawnLauncher::launch(const std::string& address) {
     return true;
 }
 
-void SpawnLauncher::reapFinished() {
+std::size_t SpawnLauncher::reapFinished() {
     std::erase_if(children_, [](int pid) {
         int status = 0;
         const pid_t r = waitpid(pid, &status, WNOHANG);
         return r == pid || r < 0;  // finished, or not ours to wait for any more
     });
+    return children_.size();
 }
 
 }  // namespace platform::services

@@ -21,10 +21,11 @@ public:
 
     // Returns once the program has started; does not wait for it.
     bool launch(const std::string& address) override;
+    // Reaps the children that have finished (every launch does too); returns how many
+    // are still running.
+    std::size_t reapFinished();
 
 private:
-    void reapFinished();
-
     std::string program_;
     std::vector<int> children_;  // pids not yet reaped
 };

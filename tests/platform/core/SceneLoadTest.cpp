@@ -72,21 +72,25 @@ TEST(SceneLoad, AsyncLoadReportsPreparationProgressThenReplacesAtAFrameBoundary)
                  [&](const SceneData&, const ProgressReporter& report) -> SceneData {
                      report(0.5f);
                      stage = 1;
-                     while (stage != 2)
-                         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                     stage.notify_all();
+                     stage.wait(1);
                      return std::make_shared<const std::string>("made off the main thread");
                  }});
     engine.start("A");
     auto op = engine.scenes().loadAsync("B");
-    while (stage != 1)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    stage.wait(0);
     engine.frame(0);
     EXPECT_FLOAT_EQ(op->progress(), 0.45f);
     EXPECT_FALSE(op->done());
     EXPECT_EQ(engine.scene().name(), "A");
     stage = 2;
-    while (op->progress() < 0.9f)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    stage.notify_all();
+    // The loader's last word is 0.9, published after the data: the next frame end
+    // must take the scene.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (op->progress() < 0.9f && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    ASSERT_FLOAT_EQ(op->progress(), 0.9f);
     engine.frame(0);
     EXPECT_TRUE(op->done());
     EXPECT_EQ(engine.scene().name(), "B");

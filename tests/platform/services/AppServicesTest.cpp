@@ -9,7 +9,6 @@
 
 #include <climits>
 #include <set>
-#include <thread>
 #include <vector>
 
 namespace platform::services {
@@ -56,24 +55,30 @@ TEST_F(AppServicesTest, PlatformIsOverridableAndPackageIdComesFromTheBuild) {
 TEST_F(AppServicesTest, ReachabilityFollowsOfflineAndCachesTheProbe) {
     int probes = 0;
     bool up = true;
-    auto services = make({.reachabilityCacheTime = 100ms, .interfaceProbe = [&] {
-                              ++probes;
-                              return up;
-                          }});
+    std::chrono::steady_clock::time_point now{};
+    auto services = make({.reachabilityCacheTime = 100ms,
+                          .interfaceProbe =
+                              [&] {
+                                  ++probes;
+                                  return up;
+                              },
+                          .clock = [&] { return now; }});
     for (int frame = 0; frame < 50; ++frame) {
         EXPECT_EQ(services.reachability(), Reachability::ViaLocalAreaNetwork);
+        now += 1ms;
     }
     EXPECT_EQ(probes, 1);
 
     up = false;
+    now += 49ms;                                                            // 99 ms after the probe
     EXPECT_EQ(services.reachability(), Reachability::ViaLocalAreaNetwork);  // still cached
-    std::this_thread::sleep_for(120ms);
+    now += 1ms;
     EXPECT_EQ(services.reachability(), Reachability::NotReachable);
     EXPECT_EQ(probes, 2);
 
     up = true;
     services.setOffline(true);
-    std::this_thread::sleep_for(120ms);
+    now += 120ms;
     EXPECT_EQ(services.reachability(), Reachability::NotReachable);
     EXPECT_EQ(probes, 2);  // offline does not even look
     services.setOffline(false);

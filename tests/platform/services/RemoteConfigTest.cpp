@@ -98,6 +98,14 @@ protected:
         ASSERT_TRUE(config.done());
     }
 
+    // Waits, without polling, until the answer has arrived.
+    static void waitForAnswer(const RemoteConfig& config) {
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (!config.answerWaiting() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(1ms);
+        ASSERT_TRUE(config.answerWaiting());
+    }
+
     TempFolder folder;
     TestHttpServer server;
     net::HttpClient http;
@@ -120,12 +128,9 @@ TEST_F(RemoteConfigTest, GoodAnswerIsAppliedOnPollAndCached) {
     RemoteConfig config(http, folder.path(), server.url("/config"));
     config.start();
     // Not applied behind the main thread's back: only poll() applies.
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (server.requests().empty() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(1ms);
-    }
-    std::this_thread::sleep_for(50ms);
+    waitForAnswer(config);
     EXPECT_TRUE(config.getBool("AdsStatus", true));
+    EXPECT_FALSE(std::filesystem::exists(cacheFile()));
 
     runUntilDone(config);
     EXPECT_FALSE(config.getBool("AdsStatus", true));
@@ -252,13 +257,19 @@ TEST_F(RemoteConfigTest, UnwritableCacheStillAppliesTheAnswer) {
     EXPECT_EQ(errorsWith("cannot write cache file"), 1u);
 }
 
-TEST_F(RemoteConfigTest, DestroyedWhileFetchingIsHarmless) {
-    server.answer("/config", CannedAnswer{.body = "{}", .stallBeforeBody = 200ms});
+TEST_F(RemoteConfigTest, DestroyedBeforeItsAnswerIsAppliedWritesNothing) {
+    server.answer("/stalled", CannedAnswer{.body = "{}", .stallBeforeBody = 200ms});
+    server.answer("/config", CannedAnswer{.body = R"({"AdsStatus": false})"});
+    {
+        // Still fetching: its request outlives it in the client.
+        RemoteConfig config(http, folder.path(), server.url("/stalled"));
+        config.start();
+    }
     {
         RemoteConfig config(http, folder.path(), server.url("/config"));
         config.start();
+        waitForAnswer(config);
     }
-    std::this_thread::sleep_for(300ms);
     EXPECT_FALSE(std::filesystem::exists(cacheFile()));
 }
 

@@ -5,8 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
-#include <chrono>
 
+#include <cerrno>
+#include <chrono>
 #include <thread>
 
 namespace platform::services {
@@ -50,14 +51,14 @@ TEST(SpawnLauncher, ManyLaunchesLeaveNoZombiesBehind) {
     SpawnLauncher launcher("true");
     for (int i = 0; i < 20; ++i)
         ASSERT_TRUE(launcher.launch("x"));
-    std::this_thread::sleep_for(200ms);
-    ASSERT_TRUE(launcher.launch("x"));  // reaps the ones that have finished
-    std::this_thread::sleep_for(100ms);
+    // Each child ends at once; the launcher reaps them as they do.
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (launcher.reapFinished() > 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_EQ(launcher.reapFinished(), 0u);
     // Any child of ours left unreaped would still be waitable here.
-    int children = 0;
-    while (waitpid(-1, nullptr, WNOHANG) > 0)
-        ++children;
-    EXPECT_LE(children, 1);
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
 }
 
 }  // namespace
