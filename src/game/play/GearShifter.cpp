@@ -54,22 +54,16 @@ void GearShifter::onStart() {
     auto* control = gameObject().get<vehicle::DashboardControl>();
     if (onLever()) {
         std::weak_ptr<ui::Scrollbar> weak = control->scrollbar;
-        leverMoved_ = control->scrollbar->onValueChanged.connect([this, weak] {
+        keep(control->scrollbar->onValueChanged.connect([this, weak] {
             if (auto bar = weak.lock()) gearChange(bar->value());
-        });
+        }));
         // The gear keys move the lever, so keyboard and screen always agree.
-        gearKeys_ = vehicle::VehicleController::takeGearKeys(engine(), [weak](int gear) {
+        keep(vehicle::VehicleController::takeGearKeys(engine(), [weak](int gear) {
             if (auto bar = weak.lock()) bar->setValue(gear == -1 ? 1.0f : gear == 0 ? 0.5f : 0.0f);
-        });
+        }));
     }
     if (UIManager::instance.alive()) colour(UIManager::instance->p, kRed);
     if (auto* car = levelVehicle()) car->drivable = false;
-}
-
-void GearShifter::onDestroy() {
-    // The lever may outlive this component (it sits on another's object).
-    leverMoved_.disconnect();
-    gearKeys_.disconnect();
 }
 
 void GearShifter::gearChange(float value) {

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/core/Connection.h"
 #include "platform/ui/Scrollbar.h"
 
 #include <memory>
@@ -24,11 +23,6 @@ public:
     bool onLever() const;
 
     void onStart() override;
-    void onDestroy() override;
-
-private:
-    platform::Connection leverMoved_;
-    platform::Connection gearKeys_;
 };
 
 }  // namespace game

@@ -140,4 +140,14 @@ void Component::stopAllRoutines() {
     engine().scheduler().stopAll(*this);
 }
 
+void Component::keep(Connection connection) {
+    if (destroyed_) return;  // ends at once
+    kept_.push_back(std::move(connection));
+}
+
+void Component::markDestroyed() {
+    destroyed_ = true;
+    kept_.clear();
+}
+
 }  // namespace platform

@@ -36,6 +36,7 @@
 // goes on.
 #pragma once
 
+#include "platform/core/Connection.h"
 #include "platform/core/Contact.h"
 
 #include <cstdint>
@@ -113,6 +114,11 @@ public:
     RoutineHandle startRoutine(Routine<void> routine);
     void stopAllRoutines();
 
+    // --- Subscriptions that end when this component is destroyed (its memory may
+    // live on in a registered instance; its handlers must not run then):
+    // `keep(lever->onValueChanged.connect([this] { ... }))`.
+    void keep(Connection connection);
+
     // --- Engine hooks (see the contracts above).
     virtual void onCreate() {}
     virtual void onActivate() {}
@@ -139,10 +145,12 @@ private:
         std::function<void(int)> actionWithArgument;
     };
     const Operation* findOperation(std::string_view name) const;
+    void markDestroyed();
 
     std::shared_ptr<GameObject> owner_;
     Engine* engine_ = nullptr;
     std::vector<Operation> operations_;
+    std::vector<Connection> kept_;
     std::uint32_t hooks_ = 0;
     bool enabled_ = true;
     bool created_ = false;

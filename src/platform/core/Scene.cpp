@@ -178,7 +178,7 @@ void Scene::flushDestroyed() {
             GameObject* owner = c->owner_.get();
             if (owner) owner->deactivateComponent(*c);
             if (c->created_) guarded(*c, "onDestroy", [&] { c->onDestroy(); });
-            c->destroyed_ = true;
+            c->markDestroyed();
         }
         std::vector<GameObject*> queue = std::move(destroyQueue_);
         destroyQueue_.clear();
@@ -222,7 +222,7 @@ void Scene::destroyNow(GameObject& root) {
             auto c = o->components_[j];
             if (c->destroyed_) continue;
             if (c->created_) guarded(*c, "onDestroy", [&] { c->onDestroy(); });
-            c->destroyed_ = true;
+            c->markDestroyed();
         }
     }
     root.transform().setParent(nullptr, true);

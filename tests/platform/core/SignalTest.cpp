@@ -1,3 +1,4 @@
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Signal.h"
 
@@ -52,4 +53,19 @@ TEST(Signal, AFailingHandlerIsLoggedAndTheOthersStillRun) {
     EXPECT_EQ(after, 1);
     EXPECT_TRUE(
         log::contains("MediationNetwork InterstitialAdClosedEvent: a handler failed: load failed"));
+}
+
+TEST(Signal, AComponentsKeptConnectionsEndWhenItIsDestroyedThoughItsMemoryLivesOn) {
+    Engine engine{EngineConfig{.headless = true}};
+    Signal<> signal{"test signal"};
+    int calls = 0;
+    auto holder = engine.scene().create("holder");
+    std::shared_ptr<Component> kept = holder->add<Component>();  // as a registered instance would
+    kept->keep(signal.connect([&] { ++calls; }));
+    signal.emit();
+    engine.scene().destroy(*holder);
+    engine.frame(0.0f);
+    signal.emit();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(signal.size(), 0u);
 }
