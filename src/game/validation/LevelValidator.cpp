@@ -30,6 +30,8 @@ ValidationRun validateRun(const content::Content& content, int level, int vehicl
     Autopilot* pilot = vehicle::VehicleController::activePlayer->gameObject().get<Autopilot>();
     while (engine.time().time - start < timeoutSeconds) {
         engine.frame(0.0f);
+        // Set, not alive(): the frame that settled the outcome may have replaced the
+        // scene already, and the gone HUD's flags are what this run reports.
         if (!UIManager::instance) break;
         const UIManager& hud = *UIManager::instance;
         result.collisions = hud.downCollision;
