@@ -35,8 +35,23 @@ struct WaitRealSeconds {
 struct NextFrame {};
 // Resumes in the first routine phase where the predicate holds (checked once per
 // frame, not at once).
+//
+// A lambda written inside the co_await must own nothing (capture by reference or
+// nothing): GCC 12 destroys a closure that sits in a co_await expression twice, so
+// a by-value capture of a shared_ptr or a string would be freed twice. This is
+// refused at compile time; a predicate that must own its state is made beforehand
+// as a named std::function and passed in.
 struct WaitUntil {
     std::function<bool()> predicate;
+
+    explicit WaitUntil(std::function<bool()> named) : predicate(std::move(named)) {}
+    template <class F>
+    requires(!std::is_same_v<std::decay_t<F>, std::function<bool()>> &&
+             std::is_invocable_r_v<bool, F&>) explicit WaitUntil(F&& closure)
+        : predicate(std::forward<F>(closure)) {
+        static_assert(std::is_trivially_destructible_v<std::decay_t<F>>,
+                      "WaitUntil: a predicate that owns state must be a named std::function");
+    }
 };
 
 namespace detail {

@@ -194,3 +194,35 @@ TEST(Routines, EndWithTheirOwnerAndCanBeStopped) {
     EXPECT_EQ(ticks, 8);  // it still ran in the frame the destruction was asked for
     EXPECT_EQ(w.engine.scheduler().routineCount(), 0u);
 }
+
+namespace {
+// A predicate that owns what it reads is handed in as a named function.
+Routine<> WaitsForFlag(std::shared_ptr<bool> flag, int& resumed) {
+    std::function<bool()> raised = [flag] { return *flag; };
+    co_await WaitUntil{raised};
+    ++resumed;
+}
+
+Routine<> WaitsForCount(const int& count, int& resumed) {
+    co_await WaitUntil{[&count] { return count >= 2; }};
+    ++resumed;
+}
+}  // namespace
+
+TEST(Routines, WaitUntilResumesInTheFirstRoutinePhaseItsPredicateHolds) {
+    World w;
+    auto flag = std::make_shared<bool>(false);
+    int count = 0, flagResumed = 0, countResumed = 0;
+    auto owning = w.clock->startRoutine(WaitsForFlag(flag, flagResumed));
+    auto borrowing = w.clock->startRoutine(WaitsForCount(count, countResumed));
+    w.frames(3);
+    EXPECT_EQ(flagResumed + countResumed, 0);
+    *flag = true;
+    count = 2;
+    EXPECT_EQ(flagResumed + countResumed, 0);  // checked once per frame, not at once
+    w.frames(1);
+    EXPECT_EQ(flagResumed, 1);
+    EXPECT_EQ(countResumed, 1);
+    EXPECT_FALSE(owning.running() || borrowing.running());
+    EXPECT_EQ(flag.use_count(), 1);  // the predicate and its capture went with the wait
+}
