@@ -27,7 +27,7 @@ struct WorldBox {
 class LevelGuide : public platform::Component {
 public:
     struct Hurdle {
-        std::shared_ptr<platform::GameObject> object;  // the moving part
+        std::shared_ptr<platform::GameObject> object;          // the moving part
         std::shared_ptr<platform::render::Animator> animator;  // on the moving part
         platform::render::AnimationClip clip;
         glm::vec3 boxCenter{0.0f};  // its collider, in the object's own frame

@@ -12,13 +12,27 @@ const Clip& ClipLibrary::get(Sound sound) {
     auto& slot = clips_[static_cast<std::size_t>(sound)];
     if (!slot) {
         switch (sound) {
-            case Sound::Click: slot = Clip::click(); break;
-            case Sound::Music: slot = Clip::musicLoop(); break;
-            case Sound::Warning: slot = Clip::warning(); break;
-            case Sound::EngineHum: slot = Clip::engineHum(); break;
-            case Sound::Success: slot = Clip::success(); break;
-            case Sound::Fail: slot = Clip::fail(); break;
-            case Sound::Count: slot = Clip(); break;
+            case Sound::Click:
+                slot = Clip::click();
+                break;
+            case Sound::Music:
+                slot = Clip::musicLoop();
+                break;
+            case Sound::Warning:
+                slot = Clip::warning();
+                break;
+            case Sound::EngineHum:
+                slot = Clip::engineHum();
+                break;
+            case Sound::Success:
+                slot = Clip::success();
+                break;
+            case Sound::Fail:
+                slot = Clip::fail();
+                break;
+            case Sound::Count:
+                slot = Clip();
+                break;
         }
     }
     return *slot;

@@ -33,7 +33,9 @@ TransformKey AnimationClip::sample(float t) const {
     return out;
 }
 
-Animator::Animator(AnimatorDef def) : def_(std::move(def)), time_(def_.phase) { setEnabled(def_.enabled); }
+Animator::Animator(AnimatorDef def) : def_(std::move(def)), time_(def_.phase) {
+    setEnabled(def_.enabled);
+}
 
 void Animator::onCreate() {
     restPosition_ = transform().localPosition();

@@ -9,7 +9,9 @@
 
 namespace platform::render {
 
-void Camera::setFarClipDistance(float distance) { far_ = std::max(distance, nearClip * 2.0f); }
+void Camera::setFarClipDistance(float distance) {
+    far_ = std::max(distance, nearClip * 2.0f);
+}
 
 glm::mat4 Camera::view() const {
     const Transform& t = transform();

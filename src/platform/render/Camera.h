@@ -22,7 +22,8 @@ struct CameraDef {
 
 class Camera : public Component {
 public:
-    explicit Camera(CameraDef def = {}) : fovY(def.fovY), nearClip(def.nearClip), main(def.main), far_(def.farClip) {}
+    explicit Camera(CameraDef def = {})
+        : fovY(def.fovY), nearClip(def.nearClip), main(def.main), far_(def.farClip) {}
 
     float fovY;
     float nearClip;

@@ -4,7 +4,8 @@
 
 namespace platform::render {
 
-MeshRenderer::MeshRenderer(MeshRendererDef def) : def_(std::move(def)) {}
+MeshRenderer::MeshRenderer(MeshRendererDef def) : def_(std::move(def)) {
+}
 
 void MeshRenderer::setMaterial(const Material& material) {
     if (material == def_.material) return;

@@ -8,7 +8,8 @@ namespace platform::render {
 
 class SceneLighting : public Component {
 public:
-    explicit SceneLighting(DirectionalLight light = {}, SkyGradient sky = {}) : light(light), sky(sky) {}
+    explicit SceneLighting(DirectionalLight light = {}, SkyGradient sky = {})
+        : light(light), sky(sky) {}
     DirectionalLight light;
     SkyGradient sky;
 };

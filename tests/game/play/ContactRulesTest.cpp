@@ -55,7 +55,8 @@ TEST_F(PlayFixture, FailureFlagComesThreeSecondsOfGameTimeAfterTheFailingContact
     auto wall = thing("wall", "Barrier");
     touch(*wall);
     const double contactAt = world.engine().time().time;
-    while (!hud->isFailed && world.engine().time().time < contactAt + 5) world.frames(1);
+    while (!hud->isFailed && world.engine().time().time < contactAt + 5)
+        world.frames(1);
     EXPECT_NEAR(world.engine().time().time - contactAt, 3.0, 2 * kFrame);
 }
 
@@ -133,7 +134,8 @@ TEST_F(PlayFixture, ParkingFillsInTwoAndAHalfSecondsAndLeavingStartsAgain) {
     EXPECT_FALSE(hud->parkingImg->activeSelf());
     EXPECT_EQ(hud->parkiFill->fillAmount(), 0.0f);
     const double parkedAt = world.engine().time().time;
-    while (!hud->isComplete && world.engine().time().time < parkedAt + 5) world.frames(1);
+    while (!hud->isComplete && world.engine().time().time < parkedAt + 5)
+        world.frames(1);
     EXPECT_NEAR(world.engine().time().time - parkedAt, 3.0, 2 * kFrame);
 }
 
@@ -221,8 +223,10 @@ TEST_F(PlayFixture, CameraSizingFollowsTheLargestVisibleHalfExtent) {
         auto body = world.scene().create("body", car.get());
         body->add<render::MeshRenderer>(render::MeshRendererDef{.mesh = box(c.half)});
         // A trail and a hidden part do not count.
-        world.scene().create("trail", car.get())->add<render::MeshRenderer>(
-            render::MeshRendererDef{.mesh = box(glm::vec3(9)), .kind = render::RendererKind::Trail});
+        world.scene()
+            .create("trail", car.get())
+            ->add<render::MeshRenderer>(render::MeshRendererDef{
+                .mesh = box(glm::vec3(9)), .kind = render::RendererKind::Trail});
         auto hidden = world.scene().create("hidden", car.get());
         hidden->add<render::MeshRenderer>(render::MeshRendererDef{.mesh = box(glm::vec3(9))});
         hidden->setActive(false);
@@ -232,5 +236,6 @@ TEST_F(PlayFixture, CameraSizingFollowsTheLargestVisibleHalfExtent) {
         EXPECT_FLOAT_EQ(sizing->height, c.height);
         EXPECT_NEAR(glm::dot(car->transform().rotation(), before), 1.0f, 1e-6f);
     }
-    EXPECT_EQ(game::CameraConfig::MaxBoundsExtent(world.scene().create("empty")->transform()), 0.0f);
+    EXPECT_EQ(game::CameraConfig::MaxBoundsExtent(world.scene().create("empty")->transform()),
+              0.0f);
 }

@@ -11,11 +11,12 @@ TEST(Hud, EarningsByExpertiseAndCollisions) {
         int expert, collisions;
         std::optional<int> earning;
     };
-    const Case cases[] = {{0, 0, 150}, {0, 1, 100}, {0, 2, 50}, {0, 5, 150}, {1, 1, 150},
-                          {1, 0, 200}, {1, 2, 200}, {2, 0, 250}, {2, 7, 250}, {3, 0, std::nullopt},
-                          {-1, 1, std::nullopt}};
+    const Case cases[] = {{0, 0, 150}, {0, 1, 100},          {0, 2, 50},           {0, 5, 150},
+                          {1, 1, 150}, {1, 0, 200},          {1, 2, 200},          {2, 0, 250},
+                          {2, 7, 250}, {3, 0, std::nullopt}, {-1, 1, std::nullopt}};
     for (const auto& c : cases)
-        EXPECT_EQ(UIManager::earningFor(c.expert, c.collisions), c.earning) << c.expert << "/" << c.collisions;
+        EXPECT_EQ(UIManager::earningFor(c.expert, c.collisions), c.earning)
+            << c.expert << "/" << c.collisions;
 }
 
 namespace {

@@ -31,7 +31,8 @@ struct PlayWorld {
     static inline const platform::render::Material kHit{"hit", {1, 0, 0, 1}};
 
     PlayWorld() {
-        world.engine().scenes().add(platform::SceneDef{"Rules", [this](platform::Scene& s) { build(s); }, {}});
+        world.engine().scenes().add(
+            platform::SceneDef{"Rules", [this](platform::Scene& s) { build(s); }, {}});
         world.start("Rules");
         world.frames(1);
     }
@@ -48,8 +49,9 @@ struct PlayWorld {
         hud->missionComplete = hidden("missionComplete");
         hud->hurdleHInt = hidden("hurdleHInt");
         hud->parkingImg = hidden("parkingImg");
-        hud->parkiFill = s.create("parkiFill")->add<ui::Image>(
-            ui::ImageDef{.fill = ui::FillMethod::Radial, .fillAmount = 0.0f});
+        hud->parkiFill =
+            s.create("parkiFill")
+                ->add<ui::Image>(ui::ImageDef{.fill = ui::FillMethod::Radial, .fillAmount = 0.0f});
         hud->warning = hidden("warning")->add<audio::AudioSource>();
         hud->canvasControl = s.create("controls")->add<ui::CanvasGroup>();
         hud->pausePanel = hidden("pausePanel");
@@ -66,7 +68,9 @@ struct PlayWorld {
         o->add<platform::render::MeshRenderer>(platform::render::MeshRendererDef{});
         return o;
     }
-    void touch(platform::GameObject& other) { referee->onCollisionEnter(platform::Contact{other, nullptr}); }
+    void touch(platform::GameObject& other) {
+        referee->onCollisionEnter(platform::Contact{other, nullptr});
+    }
     // One physics step inside a zone, as the engine's step would deliver it.
     void stay(platform::GameObject& zone, platform::Component* collider = nullptr) {
         referee->onTriggerStay(platform::Contact{zone, collider});

@@ -11,11 +11,13 @@ using namespace platform;
 
 TEST(ObjectRotation, AQuarterTurnPerSecondAtNinetyAndNoneWhilePaused) {
     test::TestWorld w;
-    w.engine().scenes().add(SceneDef{"S", [](Scene& s) {
-        auto r = s.create("sign")->add<game::ObjectRotation>();
-        r->speed = 90.0f;
-        r->y = true;
-    }, {}});
+    w.engine().scenes().add(SceneDef{"S",
+                                     [](Scene& s) {
+                                         auto r = s.create("sign")->add<game::ObjectRotation>();
+                                         r->speed = 90.0f;
+                                         r->y = true;
+                                     },
+                                     {}});
     w.start("S");
     w.seconds(1.0);
     EXPECT_NEAR(w.find("sign")->transform().heading(), 90.0f, 2.0f);
@@ -26,11 +28,13 @@ TEST(ObjectRotation, AQuarterTurnPerSecondAtNinetyAndNoneWhilePaused) {
 
 TEST(ObjectRotation, EachAxisIsItsOwnStepInOrder) {
     test::TestWorld w;
-    w.engine().scenes().add(SceneDef{"S", [](Scene& s) {
-        auto r = s.create("prop")->add<game::ObjectRotation>();
-        r->speed = 60.0f;  // one frame: 1 degree per axis
-        r->x = r->y = r->z = true;
-    }, {}});
+    w.engine().scenes().add(SceneDef{"S",
+                                     [](Scene& s) {
+                                         auto r = s.create("prop")->add<game::ObjectRotation>();
+                                         r->speed = 60.0f;  // one frame: 1 degree per axis
+                                         r->x = r->y = r->z = true;
+                                     },
+                                     {}});
     w.start("S");
     w.frames(1);
     const glm::quat expected = glm::angleAxis(glm::radians(1.0f), glm::vec3(1, 0, 0)) *
@@ -41,7 +45,8 @@ TEST(ObjectRotation, EachAxisIsItsOwnStepInOrder) {
 
 TEST(FollowCamera, ViewsCycleFromTheFirstPress) {
     test::TestWorld w;
-    w.engine().scenes().add(SceneDef{"S", [](Scene& s) { s.create("cam")->add<game::FollowCamera>(); }, {}});
+    w.engine().scenes().add(
+        SceneDef{"S", [](Scene& s) { s.create("cam")->add<game::FollowCamera>(); }, {}});
     w.start("S");
     auto* cam = w.find("cam")->get<game::FollowCamera>();
     EXPECT_EQ(cam->distance, 10.0f);  // the layout's values until the first press

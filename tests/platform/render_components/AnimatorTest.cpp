@@ -11,25 +11,29 @@ using namespace platform::render;
 namespace {
 
 AnimationClip slide(float length, glm::vec3 offset) {
-    return AnimationClip{.keys = {{.time = 0}, {.time = length / 2, .position = offset}, {.time = length}},
-                         .length = length};
+    return AnimationClip{
+        .keys = {{.time = 0}, {.time = length / 2, .position = offset}, {.time = length}},
+        .length = length};
 }
 
 struct AnimWorld : ::testing::Test {
     Engine engine{EngineConfig{.headless = true}};
     std::shared_ptr<GameObject> object;
     Animator* make(AnimatorDef def) {
-        engine.scenes().add(SceneDef{"S", [&, def](Scene& s) {
-            object = s.create("hurdle");
-            object->transform().setLocalPosition({1, 0, 0});
-            object->add<Animator>(def);
-        }, {}});
+        engine.scenes().add(SceneDef{"S",
+                                     [&, def](Scene& s) {
+                                         object = s.create("hurdle");
+                                         object->transform().setLocalPosition({1, 0, 0});
+                                         object->add<Animator>(def);
+                                     },
+                                     {}});
         engine.start("S");
         return object->get<Animator>();
     }
     void seconds(double s) {
         const int frames = static_cast<int>(s * 60.0 + 0.5);
-        for (int i = 0; i < frames; ++i) engine.frame(0);
+        for (int i = 0; i < frames; ++i)
+            engine.frame(0);
     }
     float x() const { return object->transform().localPosition().x; }
 };
@@ -42,7 +46,8 @@ TEST(AnimationClip, SamplesBetweenKeysWrapsWhenLoopingAndHoldsOtherwise) {
     EXPECT_FLOAT_EQ(spin.sample(5).rotation.y, 90);  // looped
     spin.loop = false;
     EXPECT_FLOAT_EQ(spin.sample(9).rotation.y, 360);
-    AnimationClip eased{.keys = {{.time = 0}, {.time = 1, .position = {2, 0, 0}, .ease = Ease::Smooth}}};
+    AnimationClip eased{
+        .keys = {{.time = 0}, {.time = 1, .position = {2, 0, 0}, .ease = Ease::Smooth}}};
     EXPECT_FLOAT_EQ(eased.sample(0.5f).position.x, 1.0f);
     EXPECT_LT(eased.sample(0.25f).position.x, 0.5f);  // slow start
     EXPECT_EQ(AnimationClip{}.sample(3).scale, glm::vec3(1));
@@ -74,7 +79,9 @@ TEST_F(AnimWorld, DisablingFreezesAndEnablingGoesOn) {
 }
 
 TEST_F(AnimWorld, AFlagClipPlaysWhileItsFlagIsTrueThenTheRestPoseComesBack) {
-    AnimationClip pulse{.keys = {{.time = 0}, {.time = 0.3f, .scale = glm::vec3(1.5f)}, {.time = 0.6f}}, .length = 0.6f};
+    AnimationClip pulse{
+        .keys = {{.time = 0}, {.time = 0.3f, .scale = glm::vec3(1.5f)}, {.time = 0.6f}},
+        .length = 0.6f};
     auto* a = make(AnimatorDef{.flagClips = {{"Collision", pulse}}});
     seconds(0.5);
     EXPECT_EQ(object->transform().localScale(), glm::vec3(1));
