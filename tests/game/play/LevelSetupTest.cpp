@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/Animator.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -149,9 +150,9 @@ TEST(LevelSetup, TheAllowanceFollowsTheExpertiseEveryFrame) {
         l.hud->totalCol->gameObject().get<render::Animator>()->setBool("Collision", false);
         l.world.frames(1);
         EXPECT_EQ(l.hud->totalColision, c.allowance);
-        l.world.frames(
-            1);  // the HUD steps before the level controller: its text follows a frame later
-        EXPECT_EQ(l.hud->totalCol->text(), " " + std::to_string(c.allowance));
+        // The HUD steps before the level controller: its text follows a frame later.
+        l.world.frames(1);
+        EXPECT_EQ(l.hud->totalCol->text(), fmt::format(" {}", c.allowance));
         EXPECT_EQ(l.hud->totalCol->gameObject().get<render::Animator>()->getBool("Collision"),
                   c.pulses);
     }

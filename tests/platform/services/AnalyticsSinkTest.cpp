@@ -3,6 +3,7 @@
 
 #include "platform/services/TestSupport.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -83,7 +84,7 @@ TEST_F(AnalyticsSinkTest, InvalidUtf8IsReplacedNotThrown) {
 TEST_F(AnalyticsSinkTest, WriteFailureIsLoggedOnceAndEventsStillRecorded) {
     AnalyticsSink sink(folder / "missing-folder");
     for (int i = 0; i < 5; ++i)
-        sink.logEvent("e" + std::to_string(i));
+        sink.logEvent(fmt::format("e{}", i));
     EXPECT_EQ(sink.events().size(), 5u);
     EXPECT_EQ(test::errorsWith("Analytics: cannot write", "missing-folder"), 1u);
     EXPECT_EQ(log::count("Analytics: e"), 5u);

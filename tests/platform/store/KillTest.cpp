@@ -2,6 +2,7 @@
 #include "platform/store/PreferenceStore.h"
 #include "platform/store/StoreTestSupport.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -18,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string key(int i) {
-    return "k" + std::to_string(i);
+    return fmt::format("k{}", i);
 }
 
 // The child's frame loop: a new key per frame plus three keys rewritten together,
