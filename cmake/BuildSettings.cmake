@@ -20,8 +20,12 @@ set(CURBSIDE_ANALYTICS_URL "" CACHE STRING "Collector the analytics events are p
 set(CURBSIDE_DEVELOPER_PAGE_URL "https://play.google.com/store/apps/developer?id=Curbside+Games" CACHE STRING "Developer page opened by more games")
 set(CURBSIDE_STORE_PAGE_URL "https://play.google.com/store/apps/details?id=" CACHE STRING "Store web page of an app, ends in id=")
 
+# The installed content sits at this path relative to the installed binary; the game
+# finds it from its own location, so no build or source path is compiled in.
+include(GNUInstallDirs)
+set(CURBSIDE_INSTALL_CONTENT_DIR ${CMAKE_INSTALL_DATADIR}/curbside)
+file(RELATIVE_PATH CURBSIDE_CONTENT_FROM_BINARY ${CMAKE_INSTALL_FULL_BINDIR}
+     ${CMAKE_INSTALL_FULL_DATADIR}/curbside)
+
 set(CURBSIDE_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
 configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildSettings.h.in ${CURBSIDE_GENERATED_DIR}/BuildSettings.h @ONLY)
-
-# Where the game finds its content (vehicles.json, levels/) unless $CURBSIDE_CONTENT says.
-set(CURBSIDE_CONTENT_DIR "${CMAKE_SOURCE_DIR}/data" CACHE PATH "Folder of the game's content files")

@@ -11,11 +11,11 @@ int main(int argc, char** argv) {
     std::string error;
     auto options = app::parseCommandLine(args, error);
     if (!options) {
-        std::fprintf(stderr, "curbside: %s\n%s", error.c_str(), app::usage().c_str());
+        std::fprintf(stderr, "curbside: %s\nusage: %s", error.c_str(), app::usage().c_str());
         return 2;
     }
-    if (options->help) {
-        std::printf("%s", app::usage().c_str());
+    if (options->help || options->version) {
+        std::printf("%s", options->help ? app::help().c_str() : app::versionLine().c_str());
         return 0;
     }
     return app::run(*options);

@@ -133,9 +133,11 @@ public:
             // SIGTERM and SIGINT go through QuitSignals alone, windowed or not.
             SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
             try {
-                window_ = std::make_unique<render::Window>(render::WindowDef{});
+                window_ = std::make_unique<render::Window>(
+                    render::WindowDef{.vsync = !options_.noFrameLimit});
                 renderSystem_ = std::make_unique<render::RenderSystem>();
-                windowSystem_ = std::make_unique<WindowSystem>(*window_, ui_);
+                windowSystem_ =
+                    std::make_unique<WindowSystem>(*window_, ui_, !options_.noFrameLimit);
                 windowSystem_->setWorldDrawer(
                     [rs = renderSystem_.get()](Engine& e, glm::ivec2 size) { rs->draw(e, size); });
             } catch (const std::exception& e) {
@@ -243,14 +245,22 @@ private:
 }  // namespace
 
 int run(const Options& options) {
-    log::configure(options.logFile, false);
+    log::configure(options.logFile, options.verbose);
     // The content is checked before anything else happens: a bad file stops the
     // game here, with nothing written to the store.
+    std::filesystem::path folder;
+    try {
+        folder = game::content::Content::defaultFolder();
+    } catch (const game::content::ContentError& e) {
+        std::fprintf(stderr, "curbside: %s\n", e.what());
+        return 1;
+    }
     std::optional<game::content::Content> content;
     try {
-        content = game::content::Content::load(game::content::Content::defaultFolder());
+        content = game::content::Content::load(folder);
     } catch (const game::content::ContentError& e) {
-        std::fprintf(stderr, "curbside: the game's content is damaged: %s\n", e.what());
+        std::fprintf(stderr, "curbside: the game's content in %s is damaged: %s\n", folder.c_str(),
+                     e.what());
         return 1;
     }
     // Every level with every vehicle, each in an engine of its own.

@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "BuildSettings.h"
+
 #include <fmt/format.h>
 
 #include <charconv>
@@ -7,11 +9,50 @@
 
 namespace app {
 
+namespace {
+
+struct OptionHelp {
+    std::string_view name;
+    std::string_view text;
+};
+
+constexpr OptionHelp kOptions[] = {
+    {"--headless", "no window, no GL, no audio; 1/60 s per frame, as fast as the CPU allows"},
+    {"--data-dir DIR", "where the store, caches and downloads live"},
+    {"--script FILE", "run the JSON Lines script FILE (see docs/automation.md)"},
+    {"--log FILE", "write every log line to FILE"},
+    {"--verbose", "show the info lines on the console too (warnings and errors always)"},
+    {"--platform P", "the platform the game reports: linux, android or ios"},
+    {"--offline", "the network reports \"not reachable\""},
+    {"--seed N", "seed the game's random numbers"},
+    {"--max-seconds S", "stop with exit code 3 after S seconds"},
+    {"--dump-prefs", "print every stored key as one JSON object at exit"},
+    {"--validate-levels", "drive every level with every vehicle on the autopilot"},
+    {"--screenshot-dir DIR", "where a script's relative screenshot names go"},
+    {"--no-frame-limit", "draw frames as fast as possible (for measuring)"},
+    {"--version", "print the version and exit"},
+    {"--help", "print this text and exit"},
+};
+
+}  // namespace
+
 std::string usage() {
-    return "usage: curbside [--headless] [--data-dir DIR] [--script FILE] [--log FILE]\n"
-           "                [--platform linux|android|ios] [--offline] [--seed N]\n"
-           "                [--max-seconds S] [--dump-prefs] [--validate-levels]\n"
-           "                [--screenshot-dir DIR]\n";
+    return "curbside [--headless] [--data-dir DIR] [--script FILE] [--log FILE] [--verbose]\n"
+           "         [--platform linux|android|ios] [--offline] [--seed N]\n"
+           "         [--max-seconds S] [--dump-prefs] [--validate-levels] [--screenshot-dir DIR]\n"
+           "         [--no-frame-limit] [--version] [--help]\n";
+}
+
+std::string help() {
+    std::string text = "usage: " + usage() + "\n";
+    for (const OptionHelp& o : kOptions)
+        text += fmt::format("  {:<22}{}\n", o.name, o.text);
+    text += "\nThe game's content comes from $CURBSIDE_CONTENT when it is set. See curbside(6).\n";
+    return text;
+}
+
+std::string versionLine() {
+    return fmt::format("curbside {}\n", platform::build::version);
 }
 
 std::optional<Options> parseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -36,6 +77,12 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
             o.headless = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
+        } else if (a == "--no-frame-limit") {
+            o.noFrameLimit = true;
         } else if (a == "--data-dir" || a == "--script" || a == "--log" ||
                    a == "--screenshot-dir") {
             auto v = value();

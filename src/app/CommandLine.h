@@ -23,11 +23,19 @@ struct Options {
     bool dumpPrefs = false;
     bool validateLevels = false;
     std::filesystem::path screenshotDir;
+    bool verbose = false;       // info lines on the console too
+    bool noFrameLimit = false;  // frames as fast as the machine draws them (benchmarks)
     bool help = false;
+    bool version = false;
 };
 
 // Parses argv; on a mistake returns nullopt and says what was wrong in error.
 std::optional<Options> parseCommandLine(const std::vector<std::string>& args, std::string& error);
+// The synopsis, word for word the one in docs/automation.md and the README.
 std::string usage();
+// The synopsis and one line per option.
+std::string help();
+// "curbside VERSION".
+std::string versionLine();
 
 }  // namespace app

@@ -133,8 +133,12 @@ constexpr int kFingerPointerBase = 1000;
 
 }  // namespace
 
-WindowSystem::WindowSystem(platform::render::Window& window, platform::ui::UiSystem& ui)
-    : window_(window), ui_(ui) {
+WindowSystem::WindowSystem(platform::render::Window& window, platform::ui::UiSystem& ui,
+                           bool frameLimit)
+    : window_(window),
+      ui_(ui),
+      limiter_(FrameLimit{
+          .enabled = frameLimit, .vsync = window.vsync(), .refreshHz = window.refreshRate()}) {
     // Touches arrive as fingers; no synthetic mouse on top of them.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
@@ -194,8 +198,7 @@ void WindowSystem::handle(platform::Engine& engine, const SDL_Event& e) {
             engine.quit(0);
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.applicationPause(true);
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.applicationPause(false);
+            handleWindowEvent(engine, e.window);
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
@@ -253,6 +256,41 @@ void WindowSystem::handle(platform::Engine& engine, const SDL_Event& e) {
     }
 }
 
+void WindowSystem::handleWindowEvent(platform::Engine& engine, const SDL_WindowEvent& e) {
+    const bool wasBackground = limiter_.background();
+    switch (e.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            limiter_.setFocused(false);
+            engine.applicationPause(true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            limiter_.setFocused(true);
+            engine.applicationPause(false);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            limiter_.setMinimised(true);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+            limiter_.setMinimised(false);
+            break;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            limiter_.setRefreshHz(window_.refreshRate());
+            break;
+        default:
+            break;
+    }
+    if (limiter_.background() != wasBackground) {
+        if (limiter_.background())
+            platform::log::info("Window: in the background, {} frames a second",
+                                FrameLimiter::kBackgroundFps);
+        else
+            platform::log::info("Window: in front again, full frame rate");
+    }
+}
+
 void WindowSystem::onDraw(platform::Engine& engine) {
     const glm::ivec2 size = window_.drawableSize();
     glViewport(0, 0, size.x, size.y);
@@ -275,6 +313,7 @@ void WindowSystem::onDraw(platform::Engine& engine) {
         screenshot_.reset();
     }
     window_.swap();
+    limiter_.endFrame();
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 // from the finished frame, before the swap.
 #pragma once
 
+#include "app/FrameLimiter.h"
 #include "app/TextureCache.h"
 #include "platform/core/System.h"
 #include "platform/render/Window.h"
@@ -28,7 +29,9 @@ public:
     // Draws the 3D world into the current framebuffer at the given drawable size.
     using WorldDrawer = std::function<void(platform::Engine&, glm::ivec2)>;
 
-    WindowSystem(platform::render::Window& window, platform::ui::UiSystem& ui);
+    // frameLimit: whether frames are paced at all (--no-frame-limit turns it off); the
+    // window says whether its swap waits for the display and at what refresh rate.
+    WindowSystem(platform::render::Window& window, platform::ui::UiSystem& ui, bool frameLimit);
     ~WindowSystem() override;
     WindowSystem(const WindowSystem&) = delete;
     WindowSystem& operator=(const WindowSystem&) = delete;
@@ -44,6 +47,7 @@ public:
 
 private:
     void handle(platform::Engine& engine, const SDL_Event& e);
+    void handleWindowEvent(platform::Engine& engine, const SDL_WindowEvent& e);
 
     void applySleepTimeout(platform::Engine& engine);
 
@@ -56,6 +60,7 @@ private:
     std::optional<std::filesystem::path> screenshot_;
     bool lastScreenshotOk_ = false;
     std::unordered_map<SDL_JoystickID, SDL_GameController*> pads_;
+    FrameLimiter limiter_;
 };
 
 }  // namespace app

@@ -7,16 +7,13 @@
 #include "game/content/VehicleBuilder.h"
 #include "game/content/VehicleFile.h"
 
+#include "platform/services/ContentLocator.h"
+
 #include <fmt/format.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-
-#ifndef CURBSIDE_CONTENT_DIR
-#define CURBSIDE_CONTENT_DIR "data"
-#endif
 
 namespace game::content {
 
@@ -55,9 +52,9 @@ Content Content::load(const std::filesystem::path& folder) {
 }
 
 std::filesystem::path Content::defaultFolder() {
-    const char* env = std::getenv("CURBSIDE_CONTENT");
-    if (env && *env) return env;
-    return CURBSIDE_CONTENT_DIR;
+    auto locator = platform::services::ContentLocator::forThisProcess();
+    if (auto folder = locator.find()) return *folder;
+    throw ContentError(locator.notFoundMessage());
 }
 
 const std::vector<LevelDef>& Content::levels() const {

@@ -28,7 +28,8 @@ public:
 
     // Throws ContentError.
     static Content load(const std::filesystem::path& folder);
-    // $CURBSIDE_CONTENT when set, else the build's CURBSIDE_CONTENT_DIR.
+    // Where this process finds the content (see ContentLocator); throws ContentError,
+    // naming the places it tried, when there is none.
     static std::filesystem::path defaultFolder();
 
     const std::vector<LevelDef>& levels() const;

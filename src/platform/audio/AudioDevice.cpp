@@ -1,5 +1,6 @@
 #include "platform/audio/AudioDevice.h"
 
+#include "platform/audio/AlsaMessages.h"
 #include "platform/audio/Mixer.h"
 #include "platform/core/Log.h"
 
@@ -25,20 +26,24 @@ bool openMixer() {
         log::warn("audio: a device is already open; this one stays silent");
         return false;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log::warn("audio: no sound output ({}); running silent", SDL_GetError());
+    // The sound library's complaints while SDL looks for a card are caught: without a
+    // card, the one line below says all there is to say.
+    const AlsaMessages alsa;
+    const auto silent = [&](const char* reason) {
+        log::info("audio: no sound device; the game runs silent ({})", reason);
         gOpen = false;
         return false;
-    }
+    };
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return silent(SDL_GetError());
     // No allowed changes: SDL converts to the hardware's format itself, so clips and the
     // pitch effect can rely on exactly 44.1 kHz 16-bit stereo.
     if (Mix_OpenAudioDevice(AudioDevice::kSampleRate, AUDIO_S16SYS, 2, kBufferFrames, nullptr, 0) !=
         0) {
-        log::warn("audio: no sound output ({}); running silent", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        gOpen = false;
-        return false;
+        return silent(Mix_GetError());
     }
+    for (const std::string& line : alsa.lines())
+        log::info("audio: ALSA: {}", line);
     Mix_AllocateChannels(AudioDevice::kMixChannels);
     // Mix_Pause stores SDL_GetTicks() as the paused flag, so a pause in the first
     // millisecond of SDL's clock would be ignored. Costs at most that millisecond, once.

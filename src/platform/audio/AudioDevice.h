@@ -6,8 +6,8 @@
 // pause, end after their clip's length (on the steady clock) and share the 16 channels
 // by the same rules, so game logic behaves the same headless. A device is silent when
 // created with `enabled = false` (SDL audio is never touched), when opening fails (one
-// warning, common on CI machines without a sound card), or when another device is
-// already open (SDL_mixer is one global mixer).
+// info line, "no sound device; the game runs silent": common on machines without a sound
+// card), or when another device is already open (SDL_mixer is one global mixer).
 #pragma once
 
 #include <memory>

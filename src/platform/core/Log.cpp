@@ -25,9 +25,13 @@ State& state() {
     return s;
 }
 
-std::shared_ptr<spdlog::logger> makeLogger(const std::filesystem::path& file, bool quiet) {
+std::shared_ptr<spdlog::logger> makeLogger(const std::filesystem::path& file, bool quiet,
+                                           bool verbose) {
     std::vector<spdlog::sink_ptr> sinks;
-    if (!quiet) sinks.push_back(std::make_shared<spdlog::sinks::stderr_sink_mt>());
+    if (!quiet) {
+        sinks.push_back(std::make_shared<spdlog::sinks::stderr_sink_mt>());
+        sinks.back()->set_level(verbose ? spdlog::level::info : spdlog::level::warn);
+    }
     if (!file.empty()) {
         try {
             sinks.push_back(
@@ -60,8 +64,8 @@ spdlog::level::level_enum toSpd(Severity severity) {
 
 }  // namespace
 
-void configure(const std::filesystem::path& file, bool quiet) {
-    auto logger = makeLogger(file, quiet);
+void configure(const std::filesystem::path& file, bool quiet, bool verbose) {
+    auto logger = makeLogger(file, quiet, verbose);
     std::lock_guard lock(state().mutex);
     state().logger = std::move(logger);
 }
@@ -69,7 +73,7 @@ void configure(const std::filesystem::path& file, bool quiet) {
 void write(Severity severity, std::string_view text) {
     State& s = state();
     std::lock_guard lock(s.mutex);
-    if (!s.logger) s.logger = makeLogger({}, false);
+    if (!s.logger) s.logger = makeLogger({}, false, false);
     s.logger->log(toSpd(severity), text);
     s.history.push_back(Line{severity, std::string(text)});
     if (s.history.size() > kHistoryLimit) s.history.pop_front();

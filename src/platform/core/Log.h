@@ -19,9 +19,10 @@ struct Line {
     std::string text;
 };
 
-// Sets up the sinks: standard error (unless quiet) and, when path is not empty, a
-// file. Safe to call again; the history is kept.
-void configure(const std::filesystem::path& file, bool quiet);
+// Sets up the sinks: standard error (unless quiet) with warnings and errors, info lines
+// too when verbose; and, when path is not empty, a file that gets every line. Safe to
+// call again; the history is kept.
+void configure(const std::filesystem::path& file, bool quiet, bool verbose = false);
 
 void write(Severity severity, std::string_view text);
 

@@ -61,11 +61,13 @@ Window::Window(const WindowDef& def) : fullscreenKey_(def.fullscreenKey) {
         throw std::runtime_error(fmt::format("OpenGL 3.3 is needed, the driver offers {}.{}",
                                              epoxy_gl_version() / 10, epoxy_gl_version() % 10));
     }
-    // Under Xvfb and some drivers the swap interval cannot be set; frames are then simply
-    // not throttled.
+    // Under Xvfb and some drivers the swap interval cannot be set; the swap then does not
+    // wait for the display, and whoever runs the loop paces the frames.
     if (SDL_GL_SetSwapInterval(def.vsync ? 1 : 0) != 0) {
         log::info("render: swap interval {} not available, frames not throttled by the display",
                   def.vsync ? 1 : 0);
+    } else {
+        vsync_ = def.vsync;
     }
     log::info("render: {} / {} ({} video)", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
               reinterpret_cast<const char*>(glGetString(GL_VERSION)), videoDriver());
@@ -113,6 +115,13 @@ void Window::toggleFullscreen() {
         log::warn("render: cannot {} fullscreen: {}", mode != 0 ? "enter" : "leave",
                   SDL_GetError());
     }
+}
+
+int Window::refreshRate() const {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_.get());
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
 }
 
 glm::ivec2 Window::drawableSize() const {

@@ -64,6 +64,11 @@ public:
     void allowScreenSaver(bool allowed);
     static bool screenSaverAllowed();
 
+    // True when the swap waits for the display (the swap interval could be set to 1).
+    bool vsync() const { return vsync_; }
+    // The refresh rate of the window's display in Hz; 0 when the display does not say.
+    int refreshRate() const;
+
     // In pixels, which can differ from the window size on scaled displays.
     glm::ivec2 drawableSize() const;
 
@@ -98,6 +103,7 @@ private:
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
     std::unique_ptr<void, ContextDeleter> context_;
     bool fullscreenKey_ = true;
+    bool vsync_ = false;
 };
 
 }  // namespace platform::render

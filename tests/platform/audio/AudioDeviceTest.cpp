@@ -47,28 +47,48 @@ TEST(AudioDevice, DisabledNeverTouchesSdlAudio) {
     EXPECT_EQ(audioWarnings(), warnings);
 }
 
-TEST(AudioDevice, FailedOpenWarnsOnceAndRunsSilent) {
+std::size_t silentLines() {
+    return platform::log::count("audio: no sound device; the game runs silent");
+}
+
+// No sound device is no fault of the player's: one info line, no warning.
+TEST(AudioDevice, FailedOpenSaysSoOnceAndRunsSilent) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     const std::size_t warnings = audioWarnings();
+    const std::size_t silent = silentLines();
     AudioDevice device;
     EXPECT_FALSE(device.sounding());
-    EXPECT_EQ(audioWarnings(), warnings + 1);
-    EXPECT_TRUE(platform::log::contains("running silent"));
+    EXPECT_EQ(silentLines(), silent + 1);
+    EXPECT_EQ(audioWarnings(), warnings);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "a failed open leaves SDL audio as it was";
 
     Source music(device);
     EXPECT_TRUE(music.play(sineClip(441.0, 4400), true));
     EXPECT_TRUE(music.isPlaying());
-    EXPECT_EQ(audioWarnings(), warnings + 1);
+    EXPECT_EQ(silentLines(), silent + 1);
 }
 
 // Whatever this machine has: a real sound card opens without complaint, none gives
-// exactly one warning. Either way the device is usable.
-TEST(AudioDevice, DefaultDriverOpensOrFallsBackWithOneWarning) {
+// exactly the one line. Either way the device is usable, and the sound library's own
+// messages (ALSA prints eight lines when there is no card) never reach the terminal.
+TEST(AudioDevice, DefaultDriverOpensOrFallsBackQuietly) {
+    for (const char* driver : {"alsa", ""}) {
+        SCOPED_TRACE(*driver ? driver : "SDL's choice");
+        if (*driver)
+            setenv("SDL_AUDIODRIVER", driver, 1);
+        else
+            unsetenv("SDL_AUDIODRIVER");
+        const std::size_t silent = silentLines();
+        testing::internal::CaptureStderr();
+        auto device = std::make_unique<AudioDevice>();
+        const std::string terminal = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(terminal.find("ALSA lib"), std::string::npos) << terminal;
+        EXPECT_EQ(silentLines(), silent + (device->sounding() ? 0 : 1));
+    }
     unsetenv("SDL_AUDIODRIVER");
     const std::size_t warnings = audioWarnings();
     AudioDevice device;
-    EXPECT_EQ(audioWarnings(), warnings + (device.sounding() ? 0 : 1));
+    EXPECT_EQ(audioWarnings(), warnings);
     Source source(device);
     source.setVolume(0.0f);  // a developer's real speakers stay quiet
     EXPECT_TRUE(source.play(sineClip(441.0, 4400), true));

@@ -220,7 +220,7 @@ int main(int argc, char** argv) {
             try {
                 window =
                     std::make_unique<render::Window>(render::WindowDef{.title = "Curbside ads"});
-                windowSystem = std::make_unique<app::WindowSystem>(*window, uiSystem);
+                windowSystem = std::make_unique<app::WindowSystem>(*window, uiSystem, true);
             } catch (const std::exception& e) {
                 std::fprintf(stderr, "ads_sandbox: no window: %s\n", e.what());
                 return 1;

@@ -1,0 +1,28 @@
+# The Debian package (scripts/package): curbside_<version>_amd64.deb, its dependencies
+# worked out by dpkg-shlibdeps from the libraries the binary links.
+set(CURBSIDE_MAINTAINER "The Curbside developers <curbside@example.org>" CACHE STRING
+    "Maintainer named in the Debian package")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME curbside)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "The Curbside developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "3D car-parking game")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${CURBSIDE_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The font is read at run time, not linked.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "3D car-parking game
+ Drive to the marked bay past barriers, cones, moving hurdles, turntables and
+ speed zones, and rest there for two and a half seconds to complete the level.
+ A few scrapes, or one touch of a moving hurdle, end it. Thirty levels open one
+ after the other; a completed level earns coins.
+ .
+ The game plays with the keyboard, a gamepad, the mouse or a touch screen, and
+ draws at three quality levels.")
+include(CPack)
