@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
     std::string error;
     auto options = app::parseCommandLine(args, error);
     if (!options) {
-        std::fprintf(stderr, "curbside: %s\nusage: %s", error.c_str(), app::usage().c_str());
+        std::fprintf(stderr, "curbside: %s\n%s", error.c_str(), app::usage().c_str());
         return 2;
     }
     if (options->help || options->version) {

@@ -245,7 +245,7 @@ private:
 }  // namespace
 
 int run(const Options& options) {
-    log::configure(options.logFile, options.verbose);
+    log::configure(options.logFile, false, options.verbose);
     // The content is checked before anything else happens: a bad file stops the
     // game here, with nothing written to the store.
     std::filesystem::path folder;

@@ -44,7 +44,7 @@ std::string usage() {
 }
 
 std::string help() {
-    std::string text = "usage: " + usage() + "\n";
+    std::string text = usage() + "\n";
     for (const OptionHelp& o : kOptions)
         text += fmt::format("  {:<22}{}\n", o.name, o.text);
     text += "\nThe game's content comes from $CURBSIDE_CONTENT when it is set. See curbside(6).\n";

@@ -5,7 +5,7 @@
 set -euo pipefail
 binary=$1 data=$2 script=$3 kind=$4
 rm -rf "$data" && mkdir -p "$data"
-log=$("$binary" --headless --data-dir "$data" --script "$script" 2>&1) || {
+log=$("$binary" --headless --verbose --data-dir "$data" --script "$script" 2>&1) || {
   printf '%s\n' "$log" | tail -30; echo "the script failed" >&2; exit 1; }
 at() { printf '%s\n' "$log" | grep -o "Referee: $1 at [0-9.]* s" | head -n1 | awk '{print $(NF-1)}'; }
 check() {  # name, from, to, expected, tolerance
