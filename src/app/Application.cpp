@@ -21,6 +21,7 @@
 #include "platform/core/Log.h"
 #include "platform/net/HttpClient.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/render/Camera.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
@@ -139,7 +140,8 @@ public:
                 windowSystem_ =
                     std::make_unique<WindowSystem>(*window_, ui_, !options_.noFrameLimit);
                 windowSystem_->setWorldDrawer(
-                    [rs = renderSystem_.get()](Engine& e, glm::ivec2 size) { rs->draw(e, size); });
+                    [rs = renderSystem_.get()](Engine& e, glm::ivec2 size) { rs->draw(e, size); },
+                    [](Engine& e) { return render::Camera::mainOf(e.scene()) != nullptr; });
             } catch (const std::exception& e) {
                 std::fprintf(stderr, "curbside: cannot open the game window: %s\n", e.what());
                 return 1;

@@ -131,12 +131,28 @@ std::optional<GamepadAxis> padAxisOf(Uint8 a) {
 
 constexpr int kFingerPointerBase = 1000;
 
+// After these the picture on screen may be gone: the next frame is drawn, changed or not.
+bool spoilsPicture(Uint8 event) {
+    switch (event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 WindowSystem::WindowSystem(platform::render::Window& window, platform::ui::UiSystem& ui,
                            bool frameLimit)
     : window_(window),
       ui_(ui),
+      frameLimit_(frameLimit),
       limiter_(FrameLimit{
           .enabled = frameLimit, .vsync = window.vsync(), .refreshHz = window.refreshRate()}) {
     // Touches arrive as fingers; no synthetic mouse on top of them.
@@ -282,6 +298,7 @@ void WindowSystem::handleWindowEvent(platform::Engine& engine, const SDL_WindowE
         default:
             break;
     }
+    if (spoilsPicture(e.event)) still_.invalidate();
     if (limiter_.background() != wasBackground) {
         if (limiter_.background())
             platform::log::info("Window: in the background, {} frames a second",
@@ -292,12 +309,7 @@ void WindowSystem::handleWindowEvent(platform::Engine& engine, const SDL_WindowE
 }
 
 void WindowSystem::onDraw(platform::Engine& engine) {
-    const glm::ivec2 size = window_.drawableSize();
-    glViewport(0, 0, size.x, size.y);
-    glClearColor(0.08f, 0.1f, 0.18f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (drawWorld_) drawWorld_(engine, size);
-
+    // The UI's draw data first (no drawing yet), to tell whether anything changed.
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
@@ -305,6 +317,20 @@ void WindowSystem::onDraw(platform::Engine& engine) {
     painter_->beginFrame();
     ui_.paint(*painter_);
     ImGui::Render();
+
+    const glm::ivec2 size = window_.drawableSize();
+    const bool world = drawWorld_ && (!worldShown_ || worldShown_(engine));
+    // Measuring (no frame limit) and screenshots want every frame really drawn.
+    if (screenshot_ || !frameLimit_) still_.invalidate();
+    if (!still_.mustDraw(*ImGui::GetDrawData(), size, world)) {
+        limiter_.endFrame(false);
+        return;
+    }
+
+    glViewport(0, 0, size.x, size.y);
+    glClearColor(0.08f, 0.1f, 0.18f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (world) drawWorld_(engine, size);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 
     if (screenshot_) {
@@ -313,7 +339,7 @@ void WindowSystem::onDraw(platform::Engine& engine) {
         screenshot_.reset();
     }
     window_.swap();
-    limiter_.endFrame();
+    limiter_.endFrame(true);
 }
 
 }  // namespace app

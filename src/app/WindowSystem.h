@@ -1,9 +1,11 @@
 // The windowed side of the engine: SDL events into Input, and each frame the 3D
-// world, then the UI through Dear ImGui, then the swap. Screenshots are taken
-// from the finished frame, before the swap.
+// world, then the UI through Dear ImGui, then the swap, then the wait the frame limiter
+// asks for. A frame identical to the one on screen is not drawn again (StillFrames).
+// Screenshots are taken from the finished frame, before the swap.
 #pragma once
 
 #include "app/FrameLimiter.h"
+#include "app/StillFrames.h"
 #include "app/TextureCache.h"
 #include "platform/core/System.h"
 #include "platform/render/Window.h"
@@ -28,6 +30,8 @@ class WindowSystem : public platform::System {
 public:
     // Draws the 3D world into the current framebuffer at the given drawable size.
     using WorldDrawer = std::function<void(platform::Engine&, glm::ivec2)>;
+    // Whether this frame has a 3D world to draw (a camera in the scene).
+    using WorldCheck = std::function<bool(platform::Engine&)>;
 
     // frameLimit: whether frames are paced at all (--no-frame-limit turns it off); the
     // window says whether its swap waits for the display and at what refresh rate.
@@ -36,7 +40,10 @@ public:
     WindowSystem(const WindowSystem&) = delete;
     WindowSystem& operator=(const WindowSystem&) = delete;
 
-    void setWorldDrawer(WorldDrawer drawer) { drawWorld_ = std::move(drawer); }
+    void setWorldDrawer(WorldDrawer drawer, WorldCheck shows) {
+        drawWorld_ = std::move(drawer);
+        worldShown_ = std::move(shows);
+    }
     // The next drawn frame is written to file; done() tells when it was.
     void requestScreenshot(std::filesystem::path file);
     bool screenshotPending() const { return screenshot_.has_value(); }
@@ -57,10 +64,13 @@ private:
     std::optional<platform::services::SleepTimeout> sleepTimeout_;  // as applied
     std::unique_ptr<platform::ui::ImGuiPainter> painter_;
     WorldDrawer drawWorld_;
+    WorldCheck worldShown_;
     std::optional<std::filesystem::path> screenshot_;
     bool lastScreenshotOk_ = false;
     std::unordered_map<SDL_JoystickID, SDL_GameController*> pads_;
+    bool frameLimit_;
     FrameLimiter limiter_;
+    StillFrames still_;
 };
 
 }  // namespace app

@@ -43,6 +43,15 @@ TEST(FrameLimiter, PeriodFollowsTheDisplayAndTheWindow) {
     }
 }
 
+// A still frame is not swapped, so the display does not pace it: the limiter does.
+TEST(FrameLimiter, AFrameNotPresentedIsPacedEvenWithVsync) {
+    FrameLimiter limiter(FrameLimit{.vsync = true, .refreshHz = 120});
+    EXPECT_EQ(limiter.period(true), 0ns);
+    EXPECT_EQ(limiter.period(false), 1'000'000'000ns / 120);
+    FrameLimiter off(FrameLimit{.enabled = false, .vsync = true});
+    EXPECT_EQ(off.period(false), 0ns);
+}
+
 TEST(FrameLimiter, BackToFullRateWhenFocusReturns) {
     FrameLimiter limiter(FrameLimit{.vsync = false, .refreshHz = 50});
     limiter.setFocused(false);
