@@ -1,5 +1,7 @@
 # The Debian package (scripts/package): curbside_<version>_amd64.deb, its dependencies
-# worked out by dpkg-shlibdeps from the libraries the binary links.
+# worked out by dpkg-shlibdeps from the libraries the binary links. scripts/package
+# configures the binary into games/ as Debian wants for its games section; the content
+# stays in share/curbside, found from there all the same.
 set(CURBSIDE_MAINTAINER "The Curbside developers <curbside@example.org>" CACHE STRING
     "Maintainer named in the Debian package")
 
@@ -17,12 +19,12 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The font is read at run time, not linked.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "3D car-parking game
- Drive to the marked bay past barriers, cones, moving hurdles, turntables and
- speed zones, and rest there for two and a half seconds to complete the level.
- A few scrapes, or one touch of a moving hurdle, end it. Thirty levels open one
- after the other; a completed level earns coins.
- .
- The game plays with the keyboard, a gamepad, the mouse or a touch screen, and
- draws at three quality levels.")
+# CPack puts the summary first and indents every line; an empty line is a new paragraph.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Drive to the marked bay past barriers, cones, moving hurdles, turntables and
+speed zones, and rest there for two and a half seconds to complete the level.
+A few scrapes, or one touch of a moving hurdle, end it. Thirty levels open one
+after the other; a completed level earns coins.
+
+The game plays with the keyboard, a gamepad, the mouse or a touch screen, and
+draws at three quality levels.")
 include(CPack)

@@ -2,13 +2,16 @@
 
 #include <imgui.h>
 
+#include <cstring>
 namespace app {
 namespace {
 
 template <class T>
 void append(std::vector<unsigned char>& out, const T* data, std::size_t count) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
-    out.insert(out.end(), bytes, bytes + count * sizeof(T));
+    // resize and memcpy rather than insert: GCC 12 at -O3 warns falsely about the latter.
+    const std::size_t at = out.size();
+    out.resize(at + count * sizeof(T));
+    if (count > 0) std::memcpy(out.data() + at, data, count * sizeof(T));
 }
 
 }  // namespace
