@@ -17,8 +17,10 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${CURBSIDE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The font is read at run time, not linked.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+# Read or loaded at run time, so dpkg-shlibdeps cannot see them: the font, and the GL
+# library that libepoxy opens; a GL driver is what nearly every desktop has.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libgl1")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri")
 # CPack puts the summary first and indents every line; an empty line is a new paragraph.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Drive to the marked bay past barriers, cones, moving hurdles, turntables and
 speed zones, and rest there for two and a half seconds to complete the level.
