@@ -47,5 +47,5 @@ foreach(size 64 128 256 512)
           RENAME ${CURBSIDE_PACKAGE_ID}.png)
 endforeach()
 install(FILES ${generated}/curbside.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${dist}/copyright ${generated}/changelog.gz
+install(FILES ${dist}/copyright ${generated}/changelog.gz ${CMAKE_SOURCE_DIR}/docs/automation.md
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/curbside)

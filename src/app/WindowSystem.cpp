@@ -330,7 +330,8 @@ void WindowSystem::onDraw(platform::Engine& engine) {
     glViewport(0, 0, size.x, size.y);
     glClearColor(0.08f, 0.1f, 0.18f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (world) drawWorld_(engine, size);
+    // Called without a world too: a scene change lets go of the last scene's meshes there.
+    if (drawWorld_) drawWorld_(engine, size);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 
     if (screenshot_) {
