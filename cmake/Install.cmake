@@ -3,10 +3,18 @@
 # AppStream metainfo, the manual page and the package documents.
 
 # The build tree gets its own copy of the content, so that a binary run from there finds
-# it the way an installed one does (see ContentLocator); every build refreshes it.
-add_custom_target(content ALL
-  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/data ${CMAKE_BINARY_DIR}/data
-  COMMENT "Copying the game's content into the build tree")
+# it the way an installed one does (see ContentLocator). A build copies what changed, and
+# anything missing from the copy.
+file(GLOB_RECURSE content_files CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/data
+     ${CMAKE_SOURCE_DIR}/data/*)
+set(content_copies)
+foreach(file ${content_files})
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/data/${file}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/data/${file} ${CMAKE_BINARY_DIR}/data/${file}
+    DEPENDS ${CMAKE_SOURCE_DIR}/data/${file})
+  list(APPEND content_copies ${CMAKE_BINARY_DIR}/data/${file})
+endforeach()
+add_custom_target(content ALL DEPENDS ${content_copies})
 add_dependencies(curbside content)
 
 set(CURBSIDE_SCREENSHOT_URL "https://curbside.example.org/screenshots" CACHE STRING
