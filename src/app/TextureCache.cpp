@@ -14,6 +14,7 @@ std::uintptr_t TextureCache::resolve(const std::shared_ptr<const platform::ui::T
     if (!entry.gl) entry.gl = GlObject::create(GlKind::Texture);
     entry.texture = texture;
     entry.revision = texture->revision();
+    ++uploads_;
     glBindTexture(GL_TEXTURE_2D, entry.gl.id());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,

@@ -18,6 +18,9 @@ public:
     std::uintptr_t resolve(const std::shared_ptr<const platform::ui::Texture>& texture);
     // Deletes the GL textures of textures that are gone. Once a frame.
     void sweep();
+    // How many times pixels went to the GL: new pixels under an old GL name change the
+    // picture though the draw list stays the same.
+    std::uint64_t uploads() const { return uploads_; }
 
 private:
     struct Entry {
@@ -26,6 +29,7 @@ private:
         std::uint64_t revision = 0;
     };
     std::unordered_map<std::uint64_t, Entry> entries_;
+    std::uint64_t uploads_ = 0;
 };
 
 }  // namespace app

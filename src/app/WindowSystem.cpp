@@ -320,8 +320,10 @@ void WindowSystem::onDraw(platform::Engine& engine) {
 
     const glm::ivec2 size = window_.drawableSize();
     const bool world = drawWorld_ && (!worldShown_ || worldShown_(engine));
-    // Measuring (no frame limit) and screenshots want every frame really drawn.
-    if (screenshot_ || !frameLimit_) still_.invalidate();
+    // Measuring (no frame limit) and screenshots want every frame really drawn; so does a
+    // texture whose pixels changed under its old name.
+    if (screenshot_ || !frameLimit_ || textures_.uploads() != drawnUploads_) still_.invalidate();
+    drawnUploads_ = textures_.uploads();
     if (!still_.mustDraw(*ImGui::GetDrawData(), size, world)) {
         limiter_.endFrame(false);
         return;

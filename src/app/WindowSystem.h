@@ -71,6 +71,7 @@ private:
     bool frameLimit_;
     FrameLimiter limiter_;
     StillFrames still_;
+    std::uint64_t drawnUploads_ = 0;  // textures_.uploads() when the last frame was checked
 };
 
 }  // namespace app

@@ -33,7 +33,7 @@ grep -Eq '"event":"GameQuit_GameplayTime: 0:1:(5|6)"' "$dir/time/analytics.jsonl
   fail "no game-quit event at 0:1:5: $(tail -n 1 "$dir/time/analytics.jsonl")"
 
 # SIGTERM: the game quits as if its window was closed.
-"$binary" --headless --data-dir "$dir/term" > "$dir/log.txt" 2>&1 &
+"$binary" --headless --data-dir "$dir/term" --log "$dir/log.txt" > /dev/null 2>&1 &
 game=$!
 for _ in $(seq 50); do [ -s "$dir/term/analytics.jsonl" ] && break; sleep 0.1; done
 sleep 0.3
