@@ -19,7 +19,8 @@ trap 'rm -rf "$build/data"; mv "$aside" "$build/data"' EXIT
 
 fail() { echo "installed_game.sh: $*" >&2; exit 1; }
 
-"$game" --version | grep -Eqx 'curbside [0-9]+\.[0-9]+\.[0-9]+' || fail "--version does not print the version"
+version=$("$game" --version)
+[[ $version =~ ^curbside\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version printed '$version'"
 "$game" --headless --data-dir "$work/data" --script "$script" --log "$work/log.txt" \
   > "$work/console.txt" 2>&1 || { cat "$work/console.txt"; fail "the installed game did not run the script"; }
 grep -q "Scene: loading 'GamePlay'" "$work/log.txt" || fail "no level was loaded"

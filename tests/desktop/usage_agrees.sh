@@ -14,7 +14,9 @@ synopsis() {
 }
 
 help=$("$binary" --help)
-want=$(printf '%s\n' "$help" | awk 'NF == 0 { exit } { print }')
+# Here-strings rather than pipes below: a reader that stops early (grep -q, awk's exit)
+# would break the pipe, and pipefail would call that a failure.
+want=$(awk 'NF == 0 { exit } { print }' <<< "$help")
 for doc in "$automation" "$readme"; do
   got=$(synopsis "$doc")
   [ "$got" = "$want" ] || fail "the synopsis in $doc differs from --help:
@@ -25,8 +27,8 @@ done
 # docs/automation.md and in the manual page.
 man=$(sed 's/\\-/-/g' "$manpage")
 for option in $(printf '%s\n' "$want" | grep -o -- '--[a-z-]*' | sort -u); do
-  printf '%s\n' "$help" | grep -Eq -- "^  $option( |\$)" || fail "--help does not explain $option"
+  grep -Eq -- "^  $option( |\$)" <<< "$help" || fail "--help does not explain $option"
   grep -Eq -- "^\| \`$option( [^\`]*)?\` \|" "$automation" || fail "$automation has no table row for $option"
-  printf '%s\n' "$man" | grep -Eq -- "^\.B[I]? $option( |\$)" || fail "the manual page does not explain $option"
+  grep -Eq -- "^\.B[I]? $option( |\$)" <<< "$man" || fail "the manual page does not explain $option"
 done
 exit $status
