@@ -5,6 +5,7 @@
 
 #include "platform/services/TestSupport.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -31,9 +32,9 @@ using test::TempFolder;
                                         .maxFileBytes = 64 * 1024});
     LocalNotifications notifications(LocalNotificationsDef{.dataFolder = folder});
     for (std::uint64_t i = 0;; ++i) {
-        sink.logEvent("MissionStarted_MissionNumber:" + std::to_string(i) + "_GameTime0:0:1");
+        sink.logEvent(fmt::format("MissionStarted_MissionNumber:{}_GameTime0:0:1", i));
         if (i % 8 == 0)
-            notifications.schedule("Notification_1", "n" + std::to_string(i), "m",
+            notifications.schedule("Notification_1", fmt::format("n{}", i), "m",
                                    std::chrono::system_clock::now() + std::chrono::hours(1));
         if (notifications.scheduled().size() > 40) notifications.poll();
     }

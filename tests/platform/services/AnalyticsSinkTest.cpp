@@ -128,7 +128,7 @@ TEST_F(AnalyticsSinkTest, TheFileIsCappedOldestFirstWithOneWarning) {
 TEST_F(AnalyticsSinkTest, MemoryKeepsOnlyTheLatestEvents) {
     AnalyticsSink sink(AnalyticsSinkDef{.rememberedEvents = 3});
     for (int i = 0; i < 10; ++i)
-        sink.logEvent("e" + std::to_string(i));
+        sink.logEvent(fmt::format("e{}", i));
     EXPECT_EQ(sink.events(), (std::vector<std::string>{"e7", "e8", "e9"}));
     EXPECT_EQ(sink.recorded(), 10u);
 }
