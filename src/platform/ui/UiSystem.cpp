@@ -168,17 +168,20 @@ void UiSystem::routePointers(Engine& engine) {
 void UiSystem::onUi(Engine& engine) {
     toasts_.tick(engine.time().unscaledDeltaTime);
     const bool pointerActive = !engine.input().pointers().empty() || !captures_.empty();
-    if (painting_ || pointerActive) {
-        layout(engine.scene(), engine.input().windowSize());
-    } else {
+    const bool laidOut = painting_ || pointerActive;
+    if (laidOut) layout(engine.scene(), engine.input().windowSize());
+    if (pointerActive) routePointers(engine);
+    // After the pointers, so a press with the mouse hides the focus in the same frame.
+    focus_.update(engine, *this, laidOut);
+    if (!laidOut) {
         // Nothing may keep pointers into objects that the frame end can destroy.
         nodes_.clear();
         nodeOf_.clear();
     }
-    if (pointerActive) routePointers(engine);
 }
 
 void UiSystem::onSceneUnloading(Engine&, Scene&) {
+    focus_.forgetScene();
     captures_.clear();
     nodes_.clear();
     nodeOf_.clear();
@@ -195,6 +198,7 @@ void UiSystem::paint(Painter& painter) const {
             }
         }
     }
+    focus_.paint(painter, *this);
     toasts_.paint(painter, windowSize_.x, windowSize_.y, scale_);
 }
 

@@ -3,13 +3,15 @@
 // Each frame (the engine's UI phase): the canvases are laid out top-down in the
 // 1280×720 reference frame scaled to the window height, each pointer that went
 // down is given to the topmost widget under it (canvas groups may let it pass
-// or stop it), drags and releases follow that pointer, and toasts age. Painting
-// happens later, when the window layer asks for it; headless runs never paint
-// and lay out only when a pointer needs it.
+// or stop it), drags and releases follow that pointer, the keyboard and gamepad
+// focus moves (FocusNavigator), and toasts age. Painting happens later, when the
+// window layer asks for it; headless runs never paint and lay out only when a
+// pointer or the focus needs it.
 #pragma once
 
 #include "platform/core/System.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/Rect.h"
 #include "platform/ui/Toasts.h"
 
@@ -38,6 +40,8 @@ public:
     explicit UiSystem(bool painting) : painting_(painting) {}
 
     Toasts& toasts() { return toasts_; }
+    FocusNavigator& focus() { return focus_; }
+    const FocusNavigator& focus() const { return focus_; }
 
     void onUi(Engine& engine) override;
     void onSceneUnloading(Engine& engine, Scene& scene) override;
@@ -71,6 +75,7 @@ private:
 
     bool painting_;
     Toasts toasts_;
+    FocusNavigator focus_;
     std::vector<Node> nodes_;
     std::unordered_map<const GameObject*, std::size_t> nodeOf_;
     glm::vec2 windowSize_{kReferenceWidth, kReferenceHeight};

@@ -1,0 +1,87 @@
+// Keyboard and gamepad focus for the buttons of the active FocusScopes.
+//
+// Each UI phase, after the pointers: the arrows, the d-pad and the left stick
+// (held: repeated after 0.45 s, then every 0.14 s of real time) move the focus
+// to the nearest button in that direction; Enter or the gamepad's A presses the
+// focused button as a click would. The first of these inputs only shows the
+// focus; a pointer press hides it again (the mouse took over).
+//
+// A button can take the focus when it is active and interactable, sits inside
+// an enabled FocusScope and would take a pointer press at its centre, so a
+// dialog over the screen keeps the focus among its own buttons. When the
+// focused button stops qualifying, the focus goes to the topmost scope that has
+// a button that does: to the button that scope had focused last, else to its
+// preferred one, else to its first in layout order. Scenes without a scope
+// (the level, where the arrows drive) have no focus.
+#pragma once
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Rect.h"
+
+#include <glm/vec2.hpp>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace platform {
+class Engine;
+class GameObject;
+class Input;
+}  // namespace platform
+
+namespace platform::ui {
+
+class FocusScope;
+class Painter;
+class UiSystem;
+
+class FocusNavigator {
+public:
+    static constexpr float kFirstRepeat = 0.45f;
+    static constexpr float kRepeatInterval = 0.14f;
+    static constexpr float kStickThreshold = 0.55f;
+
+    enum class Direction { None, Left, Right, Up, Down };
+
+    // One UI phase; lays the scene out through ui when it must look at rects.
+    void update(Engine& engine, UiSystem& ui, bool laidOut);
+    // The scene is going: the focus goes with it (whether it shows stays).
+    void forgetScene();
+
+    Button* focused() const;
+    bool visible() const { return visible_; }
+    // The buttons that can take the focus now, in layout order (after a layout).
+    std::vector<Button*> focusable(const UiSystem& ui) const;
+
+    // The ring round the focused button, drawn over the UI.
+    void paint(Painter& painter, const UiSystem& ui) const;
+
+    // The best candidate from `from` towards `direction` (index into centres), if any:
+    // the nearest along the direction, with sideways distance counting more, among
+    // those no more than three times as far aside as ahead.
+    static std::optional<std::size_t> pick(glm::vec2 from, Direction direction,
+                                           const std::vector<glm::vec2>& centres);
+
+private:
+    struct Candidate {
+        Button* button;
+        Rect rect;
+        FocusScope* scope;
+        std::size_t scopeOrder;
+    };
+    Direction readDirection(const Input& input, float realDelta);
+    std::vector<Candidate> candidates(const UiSystem& ui) const;
+    bool focusIsCandidate(const std::vector<Candidate>& list) const;
+    void refocus(const std::vector<Candidate>& list);
+    void setFocus(const Candidate& c);
+
+    std::weak_ptr<Button> focus_;
+    bool visible_ = false;
+    Direction stick_ = Direction::None;
+    Direction repeating_ = Direction::None;
+    float heldFor_ = 0.0f;
+    float nextRepeat_ = kFirstRepeat;
+};
+
+}  // namespace platform::ui

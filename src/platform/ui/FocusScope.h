@@ -1,0 +1,23 @@
+// Marks a subtree whose buttons the keyboard and the gamepad can reach. While a
+// scope is active, arrows (d-pad, left stick) move a visible focus between its
+// buttons, and Enter (gamepad A) presses the focused one; see FocusNavigator.
+// Screens put one on their canvas and one on each dialog, so that a dialog
+// that closes gives the focus back to where it was before it opened.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/ui/Button.h"
+
+#include <memory>
+
+namespace platform::ui {
+
+class FocusScope : public Component {
+public:
+    // The button focused first in this scope (null: the first one laid out).
+    std::weak_ptr<Button> preferred;
+    // The button of this scope that had the focus last.
+    std::weak_ptr<Button> remembered;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,196 @@
+// Keyboard and gamepad focus: which button the arrows reach, what Enter presses,
+// how a dialog keeps the focus and gives it back.
+#include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/FocusNavigator.h"
+#include "platform/ui/FocusScope.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace platform;
+using namespace platform::ui;
+
+namespace {
+
+class Presses : public Component {
+public:
+    std::map<int, int> count;
+    Presses() {
+        operation("Press", [this](int i) { ++count[i]; });
+    }
+};
+
+struct FocusWorld : ::testing::Test {
+    Engine engine{EngineConfig{.headless = true}};
+    UiSystem ui{false};
+    std::shared_ptr<GameObject> canvas;
+    std::shared_ptr<Presses> presses;
+
+    void SetUp() override {
+        engine.addSystem(ui);
+        canvas = engine.scene().create("canvas");
+        canvas->add<Canvas>();
+        canvas->add<UiRect>(UiRectDef{.stretch = true});
+        presses = engine.scene().create("controller")->add<Presses>();
+    }
+    std::shared_ptr<Button> button(int id, GameObject* parent, glm::vec2 at) {
+        auto o = engine.scene().create("button" + std::to_string(id), parent);
+        o->add<UiRect>(UiRectDef{.anchor = {0, 0}, .position = at, .size = {100, 60}});
+        o->add<Image>();
+        auto b = o->add<Button>();
+        b->onClick.bind(*presses, "Press", id);
+        return b;
+    }
+    void key(Key k) {
+        engine.input().setKey(k, true);
+        engine.input().setKey(k, false);
+        engine.frame(0);
+    }
+    int focusedId() const {
+        const Button* f = ui.focus().focused();
+        if (!f) return 0;
+        return std::stoi(f->gameObject().name().substr(6));
+    }
+};
+
+}  // namespace
+
+TEST(FocusPick, TheNearestButtonInTheDirectionWinsAndNothingBehindCounts) {
+    //         0(0,0)   1(200,0)   2(400,0)
+    //                  3(200,150)
+    //   4(-40,300)
+    const std::vector<glm::vec2> at = {{0, 0}, {200, 0}, {400, 0}, {200, 150}, {-40, 300}};
+    struct Case {
+        glm::vec2 from;
+        FocusNavigator::Direction direction;
+        std::optional<std::size_t> want;
+    };
+    using D = FocusNavigator::Direction;
+    const Case cases[] = {
+        {{0, 0}, D::Right, 1},  // along the row before the diagonal one below
+        {{200, 0}, D::Down, 3},
+        {{200, 150}, D::Up, 1},  // straight up, not the nearer-looking corner
+        {{400, 0}, D::Right, std::nullopt},
+        {{0, 0}, D::Left, std::nullopt},  // the one below and a little left is not "left"
+        {{200, 150}, D::Down, 4},         // far aside but the only one below
+    };
+    for (const Case& c : cases) {
+        std::vector<glm::vec2> others;
+        for (auto p : at)
+            if (p != c.from) others.push_back(p);
+        auto got = FocusNavigator::pick(c.from, c.direction, others);
+        std::optional<glm::vec2> gotAt;
+        if (got) gotAt = others[*got];
+        std::optional<glm::vec2> wantAt;
+        if (c.want) wantAt = at[*c.want];
+        EXPECT_EQ(gotAt, wantAt) << c.from.x << "," << c.from.y << " dir "
+                                 << static_cast<int>(c.direction);
+    }
+}
+
+TEST_F(FocusWorld, TheFirstKeyShowsTheFocusThenArrowsMoveAndEnterPresses) {
+    auto first = button(1, canvas.get(), {100, 100});
+    button(2, canvas.get(), {300, 100});
+    auto locked = button(3, canvas.get(), {500, 100});
+    button(4, canvas.get(), {700, 100});
+    locked->setInteractable(false);
+    auto scope = canvas->add<FocusScope>();
+    scope->preferred = button(5, canvas.get(), {300, 300});
+    engine.frame(0);
+    EXPECT_EQ(ui.focus().focused(), nullptr);
+
+    key(Key::Right);  // shows the preferred button, does not move yet
+    EXPECT_TRUE(ui.focus().visible());
+    EXPECT_EQ(focusedId(), 5);
+    key(Key::Up);
+    EXPECT_EQ(focusedId(), 2);
+    key(Key::Right);  // over the one that takes no presses
+    EXPECT_EQ(focusedId(), 4);
+    key(Key::Enter);
+    EXPECT_EQ(presses->count[4], 1);
+    EXPECT_EQ(presses->count.size(), 1u);
+
+    // The gamepad does the same.
+    engine.input().setGamepadButton(GamepadButton::DpadLeft, true);
+    engine.frame(0);
+    engine.input().setGamepadButton(GamepadButton::DpadLeft, false);
+    EXPECT_EQ(focusedId(), 2);
+    engine.input().setGamepadButton(GamepadButton::A, true);
+    engine.frame(0);
+    engine.input().setGamepadButton(GamepadButton::A, false);
+    EXPECT_EQ(presses->count[2], 1);
+
+    // A press with the mouse hides the focus; Enter then presses nothing.
+    engine.input().setPointer(0, {1200, 700}, true);
+    engine.frame(0);
+    engine.input().setPointer(0, {1200, 700}, false);
+    engine.frame(0);
+    EXPECT_FALSE(ui.focus().visible());
+    key(Key::Enter);
+    EXPECT_EQ(presses->count[2], 1);
+    (void)first;
+}
+
+TEST_F(FocusWorld, ADialogKeepsTheFocusAndGivesItBackWhenItCloses) {
+    canvas->add<FocusScope>();
+    button(1, canvas.get(), {100, 100});
+    button(2, canvas.get(), {300, 100});
+    auto dim = engine.scene().create("dialog", canvas.get());
+    dim->add<UiRect>(UiRectDef{.stretch = true});
+    dim->add<Image>();  // catches the pointer over everything below
+    dim->add<FocusScope>();
+    button(7, dim.get(), {500, 400});
+    button(8, dim.get(), {700, 400});
+    dim->setActive(false);
+    engine.frame(0);
+
+    key(Key::Down);
+    EXPECT_EQ(focusedId(), 1);
+    key(Key::Right);
+    EXPECT_EQ(focusedId(), 2);
+
+    dim->setActive(true);
+    engine.frame(0);
+    EXPECT_EQ(focusedId(), 7) << "the focus moves into the dialog on its own";
+    key(Key::Left);
+    EXPECT_EQ(focusedId(), 7) << "nothing outside the dialog is reachable";
+    key(Key::Right);
+    EXPECT_EQ(focusedId(), 8);
+
+    dim->setActive(false);
+    engine.frame(0);
+    EXPECT_EQ(focusedId(), 2) << "back where it was before the dialog";
+}
+
+TEST_F(FocusWorld, AHeldArrowRepeatsOnRealTimeAndSceneWithoutScopeHasNoFocus) {
+    button(1, canvas.get(), {0, 0});
+    button(2, canvas.get(), {150, 0});
+    engine.frame(0);
+    key(Key::Right);
+    EXPECT_EQ(ui.focus().focused(), nullptr) << "no scope: the arrows are the level's";
+
+    canvas->add<FocusScope>();
+    for (int i = 3; i <= 6; ++i)
+        button(i, canvas.get(), {150.0f * static_cast<float>(i - 1), 0});
+    key(Key::Right);
+    ASSERT_EQ(focusedId(), 1);
+    engine.setTimeScale(0.0f);  // a paused game repeats all the same
+    engine.input().setKey(Key::Right, true);
+    engine.frame(0);
+    EXPECT_EQ(focusedId(), 2);
+    // 0.45 s to the first repeat, then one every 0.14 s: 0.73 s held gives two more.
+    const int frames = static_cast<int>(0.73f / Engine::kHeadlessFrame);
+    for (int i = 0; i < frames; ++i)
+        engine.frame(0);
+    EXPECT_EQ(focusedId(), 4);
+    engine.input().setKey(Key::Right, false);
+    for (int i = 0; i < 60; ++i)
+        engine.frame(0);
+    EXPECT_EQ(focusedId(), 4);
+}
