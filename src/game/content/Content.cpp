@@ -3,6 +3,7 @@
 #include "game/content/ContentError.h"
 #include "game/content/LevelBuilder.h"
 #include "game/content/LevelFile.h"
+#include "game/content/MenuScenery.h"
 #include "game/content/PropMeshes.h"
 #include "game/content/VehicleBuilder.h"
 #include "game/content/VehicleFile.h"
@@ -21,6 +22,7 @@ struct Content::Data {
     std::vector<LevelDef> levels;
     std::vector<VehicleDef> vehicles;
     PropMeshes meshes;
+    MenuScenery scenery{meshes};
 };
 
 namespace {
@@ -93,6 +95,35 @@ PlayTemplates Content::templates() const {
         t.levels.push_back(levelPrefab(i));
     for (int i = 0; i < static_cast<int>(data_->vehicles.size()); ++i)
         t.vehicles.push_back(vehiclePrefab(i));
+    return t;
+}
+
+MenuTemplates Content::menuTemplates() const {
+    MenuTemplates t;
+    std::shared_ptr<Data> data = data_;
+    for (const LevelDef& level : data->levels)
+        t.levelNames.push_back(level.name);
+    for (std::size_t i = 0; i < data->vehicles.size(); ++i) {
+        const VehicleDef& v = data->vehicles[i];
+        t.vehicles.push_back(VehicleCard{.name = v.name,
+                                         .style = v.style,
+                                         .price = v.price,
+                                         .topSpeed = v.topSpeed,
+                                         .power = VehicleBuilder::powerKw(v),
+                                         .mass = v.mass,
+                                         .size = {v.length, v.width, v.height}});
+        t.showcases.push_back(
+            platform::Prefab{v.name, [data, i](platform::Scene& scene, platform::GameObject*) {
+                                 return data->scenery.showcase(scene, data->vehicles[i]);
+                             }});
+    }
+    t.showroom =
+        platform::Prefab{"showroom", [data](platform::Scene& scene, platform::GameObject*) {
+                             return data->scenery.showroom(scene);
+                         }};
+    t.carPark = [data](platform::Scene& scene, int vehicle) {
+        return data->scenery.carPark(scene, data->vehicles, vehicle);
+    };
     return t;
 }
 

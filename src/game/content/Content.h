@@ -9,6 +9,7 @@
 
 #include "game/content/LevelDef.h"
 #include "game/content/VehicleDef.h"
+#include "game/menus/MenuTemplates.h"
 #include "game/play/PlayTemplates.h"
 
 #include "platform/core/Scene.h"
@@ -40,6 +41,8 @@ public:
     platform::Prefab vehiclePrefab(int index) const;
     // Every template, in the order the level scene wants them.
     PlayTemplates templates() const;
+    // What the menus show: vehicle figures and models, level names, scenery.
+    MenuTemplates menuTemplates() const;
 
 private:
     struct Data;

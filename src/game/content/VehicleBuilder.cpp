@@ -61,6 +61,39 @@ vehicle::CarDef VehicleBuilder::carDef(const VehicleDef& v) {
     return car;
 }
 
+float VehicleBuilder::powerKw(const VehicleDef& v) {
+    // Full torque at the driven wheels while the car runs at its top speed.
+    const float force = v.torque / layoutOf(v).wheel.radius;
+    return force * (v.topSpeed / 3.6f) / 1000.0f;
+}
+
+std::vector<std::string> VehicleBuilder::addBodyAndWheels(Scene& s, GameObject& root,
+                                                          const VehicleDef& v, PropMeshes& meshes) {
+    const render::CarLayout layout = layoutOf(v);
+    const glm::vec3 size = sizeOf(v);
+    auto body = s.create("body", &root);
+    body->add<render::MeshRenderer>(
+        render::MeshRendererDef{.mesh = meshes.carBody(v.style, size, v.paint),
+                                .shadowMesh = meshes.carShadow(v.style, size)});
+    std::vector<std::string> wheelNames;
+    for (std::size_t i = 0; i < layout.wheelCenters.size(); ++i) {
+        const std::string name = fmt::format("wheel{}", i + 1);
+        auto wheel = s.create(name, &root);
+        wheel->transform().setLocalPosition(layout.wheelCenters[i]);
+        wheel->add<render::MeshRenderer>(
+            render::MeshRendererDef{.mesh = meshes.carWheel(v.style, size), .castsShadow = false});
+        wheelNames.push_back(name);
+    }
+    return wheelNames;
+}
+
+std::shared_ptr<GameObject> VehicleBuilder::model(Scene& s, GameObject* parent, const VehicleDef& v,
+                                                  PropMeshes& meshes) {
+    auto root = s.create(v.name, parent);
+    addBodyAndWheels(s, *root, v, meshes);
+    return root;
+}
+
 std::shared_ptr<GameObject> VehicleBuilder::build(Scene& s, GameObject* parent, const VehicleDef& v,
                                                   PropMeshes& meshes) {
     const render::CarLayout layout = layoutOf(v);
@@ -73,19 +106,7 @@ std::shared_ptr<GameObject> VehicleBuilder::build(Scene& s, GameObject* parent, 
         .mesh = meshes.reversingLights(v.style, size), .castsShadow = false});
     lights->setActive(false);
 
-    auto body = s.create("body", root.get());
-    body->add<render::MeshRenderer>(
-        render::MeshRendererDef{.mesh = meshes.carBody(v.style, size, v.paint),
-                                .shadowMesh = meshes.carShadow(v.style, size)});
-    std::vector<std::string> wheelNames;
-    for (std::size_t i = 0; i < layout.wheelCenters.size(); ++i) {
-        const std::string name = fmt::format("wheel{}", i + 1);
-        auto wheel = s.create(name, root.get());
-        wheel->transform().setLocalPosition(layout.wheelCenters[i]);
-        wheel->add<render::MeshRenderer>(
-            render::MeshRendererDef{.mesh = meshes.carWheel(v.style, size), .castsShadow = false});
-        wheelNames.push_back(name);
-    }
+    const std::vector<std::string> wheelNames = addBodyAndWheels(s, *root, v, meshes);
 
     const float bottom = clearance(layout);
     root->add<physics::Rigidbody>(physics::RigidbodyDef{.mass = v.mass});

@@ -14,6 +14,8 @@
 #include "platform/vehicle/CarDef.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace game::content {
 
@@ -23,8 +25,21 @@ public:
                                                        platform::GameObject* parent,
                                                        const VehicleDef& vehicle,
                                                        PropMeshes& meshes);
+    // The vehicle's looks alone (body and wheels, no physics), for the menus.
+    static std::shared_ptr<platform::GameObject> model(platform::Scene& scene,
+                                                       platform::GameObject* parent,
+                                                       const VehicleDef& vehicle,
+                                                       PropMeshes& meshes);
     // The car's physics and tuning for the vehicle (the chassis comes from its collider).
     static platform::vehicle::CarDef carDef(const VehicleDef& vehicle);
+    // The power at the driven wheels at top speed with full torque, in kW.
+    static float powerKw(const VehicleDef& vehicle);
+
+private:
+    // The body and the four wheels under root; returns the wheels' names.
+    static std::vector<std::string> addBodyAndWheels(platform::Scene& scene,
+                                                     platform::GameObject& root,
+                                                     const VehicleDef& vehicle, PropMeshes& meshes);
 };
 
 }  // namespace game::content

@@ -40,12 +40,12 @@ std::vector<VehicleDef> VehicleFile::parse(std::string_view text, const std::str
             fmt::format("{}: vehicles[0]: \"style\": the first vehicle is the "
                         "hatchback every player owns",
                         fileName));
+    // The garage goes up in class: each vehicle costs more than the one before it.
     for (std::size_t i = 1; i < out.size(); ++i)
-        if (out[i].price < out[0].price)
-            throw ContentError(
-                fmt::format("{}: vehicles[{}]: \"price\": below the first "
-                            "vehicle's, which is the cheapest",
-                            fileName, i));
+        if (out[i].price <= out[i - 1].price)
+            throw ContentError(fmt::format(
+                "{}: vehicles[{}]: \"price\": {} is not above the {} of the vehicle before it",
+                fileName, i, out[i].price, out[i - 1].price));
     return out;
 }
 

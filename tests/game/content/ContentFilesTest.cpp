@@ -172,7 +172,12 @@ TEST(VehicleFile, BrokenFilesAreRefusedWithTheVehicleAndField) {
          "owns"},
         {"one cheaper than the first",
          vehicles([](nlohmann::json& j) { j["vehicles"][0]["price"] = 900; }),
-         "vehicles.json: vehicles[1]: \"price\": below the first vehicle's, which is the cheapest"},
+         "vehicles.json: vehicles[1]: \"price\": 500 is not above the 900 of the vehicle before "
+         "it"},
+        {"two at the same price",
+         vehicles([](nlohmann::json& j) { j["vehicles"][6]["price"] = 2500; }),
+         "vehicles.json: vehicles[6]: \"price\": 2500 is not above the 2500 of the vehicle before "
+         "it"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
