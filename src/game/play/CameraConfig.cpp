@@ -133,6 +133,7 @@ void CameraConfig::onCollisionEnter(const Contact& contact) {
                 GameManager::allowanceFor(prefs(engine()).getInt(keys::Expert, 0));
             if (allowance && hud.downCollision == *allowance) {
                 hud.isFail = true;
+                prefs(engine()).setText(keys::CrashCause, keys::CrashCollisions);
                 hideControls();
                 if (hud.missionFail) hud.missionFail->setActive(true);
                 if (hud.parkingImg) hud.parkingImg->setActive(false);
@@ -149,6 +150,7 @@ void CameraConfig::onCollisionEnter(const Contact& contact) {
             return;
         }
         log::info("Referee: hurdle contact at {:.2f} s", time().time);
+        prefs(engine()).setText(keys::CrashCause, keys::CrashHurdle);
         freeze();
         if (auto* animator = other.get<render::Animator>()) animator->setEnabled(false);
         if (hud.missionFail) hud.missionFail->setActive(true);

@@ -79,6 +79,7 @@ void UIManager::gameCalculated() {
         // Both flags at once (a hurdle and the parking in one frame) settle nothing.
         if (!isFailed) {
             store.setText(keys::GameOver, outcomes::LevelComplete);
+            store.setInt(keys::Collisions, downCollision);
             engine().scenes().load(scenes::GameOver);
             if (auto earning = earningFor(store.getInt(keys::Expert, 0), downCollision))
                 store.setInt(keys::Earning, *earning);
@@ -88,6 +89,7 @@ void UIManager::gameCalculated() {
     if (isFailed) {
         store.setText(keys::GameOver, outcomes::Crash);
         store.setInt(keys::Earning, 0);
+        store.setInt(keys::Collisions, downCollision);
         engine().scenes().load(scenes::GameOver);
     }
 }

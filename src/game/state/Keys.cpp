@@ -29,6 +29,8 @@ constexpr KeyDef kTable[] = {
     {Level, Kind::Int, "number of the chosen level, 1-based"},
     {GameOver, Kind::Text, "outcome of the last level: LevelComplete or Crash"},
     {Earning, Kind::Int, "coins earned by the last level"},
+    {Collisions, Kind::Int, "barrier collisions of the last level"},
+    {CrashCause, Kind::Text, "what ended the last crashed level: Collisions or Hurdle"},
     {ParkOffset, Kind::Float, "last completed level: car centre to bay centre, cm"},
     {ParkAngle, Kind::Float, "last completed level: car to bay axis, degrees"},
     {Expert, Kind::Int, "expertise 0, 1 or 2: collision allowance 3, 2, 1"},

@@ -25,6 +25,13 @@ inline constexpr std::string_view Vehicle = "Vehicle";
 inline constexpr std::string_view Level = "Level";
 inline constexpr std::string_view GameOver = "GameOver";
 inline constexpr std::string_view Earning = "Earning";
+// The barrier collisions of the last level, written with its outcome.
+inline constexpr std::string_view Collisions = "Collisions";
+// What ended the last crashed level: CrashCollisions (the allowance was used up)
+// or CrashHurdle (a moving hurdle); written by the level where it fails.
+inline constexpr std::string_view CrashCause = "CrashCause";
+inline constexpr std::string_view CrashCollisions = "Collisions";
+inline constexpr std::string_view CrashHurdle = "Hurdle";
 // How well the last completed level was parked, measured when it completed: the
 // distance of the car's centre from the bay's centre (cm) and the angle between
 // the car and the bay's axis (degrees, 0 to 90).
