@@ -5,6 +5,8 @@
 #include "app/WindowSystem.h"
 #include "game/content/Content.h"
 #include "game/content/ContentError.h"
+#include "game/menus/MenuTemplates.h"
+#include "game/menus/ScreenActions.h"
 #include "game/play/DrivingActions.h"
 #include "game/play/PlayTemplates.h"
 #include "game/scenes/SceneRegistry.h"
@@ -79,9 +81,10 @@ std::filesystem::path resolve(const std::filesystem::path& dir, const std::strin
 // the engine (they must outlive its shutdown), the window before its system.
 class Game {
 public:
-    Game(const Options& options, game::PlayTemplates templates)
+    Game(const Options& options, game::PlayTemplates templates, game::MenuTemplates menus)
         : options_(options),
           templates_(std::move(templates)),
+          menus_(std::move(menus)),
           services_(services::ServicesConfig{.dataDir = options.dataDir,
                                              .platform = options.platform,
                                              .offline = options.offline,
@@ -117,6 +120,7 @@ public:
         s.provide(ui_.toasts());
         s.provide(physics_);
         s.provide(templates_);
+        s.provide(menus_);
         ads_.provideTo(s);
     }
 
@@ -190,6 +194,23 @@ private:
         game::registerDrivingActions(*script_, [](GameObject& vehicle) {
             return game::validation::Autopilot::attach(vehicle);
         });
+        game::registerScreenActions(*script_);
+        // The window's size, for screenshots at other sizes than the default.
+        script_->addAction("window_size", [this](Engine&, automation::ActionRun& run) {
+            const auto& size = run.value("window_size");
+            if (!size.is_array() || size.size() != 2 || !size[0].is_number_integer() ||
+                !size[1].is_number_integer() || size[0].get<int>() < 320 ||
+                size[1].get<int>() < 240 || size[0].get<int>() > 7680 ||
+                size[1].get<int>() > 4320) {
+                run.failure = "window_size wants [width, height] in pixels, 320x240 to 7680x4320";
+                return automation::Progress::Failed;
+            }
+            if (window_)
+                window_->resize(size[0].get<int>(), size[1].get<int>());
+            else if (run.first)
+                log::info("Script: window_size skipped in a headless run");
+            return automation::Progress::Done;
+        });
         // The quality level, for screenshots and checks of the three levels.
         script_->addAction("quality", [](Engine& engine, automation::ActionRun& run) {
             const auto level = run.integer(run.value("quality"), "quality");
@@ -223,6 +244,7 @@ private:
 
     const Options& options_;
     game::PlayTemplates templates_;
+    game::MenuTemplates menus_;
     services::AppServices services_;
     store::PreferenceStore prefs_;
     net::HttpClient http_;
@@ -267,7 +289,7 @@ int run(const Options& options) {
     }
     // Every level with every vehicle, each in an engine of its own.
     if (options.validateLevels) return game::validation::validateLevels(*content, std::cout);
-    Game game(options, content->templates());
+    Game game(options, content->templates(), content->menuTemplates());
     if (auto failed = game.prepare()) return *failed;
     return game.run();
 }

@@ -1,5 +1,6 @@
 #include "TestWorld.h"
 
+#include "game/content/Content.h"
 #include "game/scenes/SceneRegistry.h"
 #include "platform/ui/Button.h"
 
@@ -28,6 +29,13 @@ TestWorld::TestWorld(TestWorldDef def) {
     engine_->services().provide(*services_);
     engine_->services().provide(*store_);
     engine_->services().provide(ui_.toasts());
+    if (def.content) {
+        const auto content = game::content::Content::load(CURBSIDE_TEST_CONTENT);
+        templates_ = content.templates();
+        menus_ = content.menuTemplates();
+        engine_->services().provide(templates_);
+        engine_->services().provide(menus_);
+    }
     engine_->addSystem(ui_);
     game::registerScenes(engine_->scenes());
 }
@@ -62,6 +70,12 @@ bool TestWorld::runUntilScene(std::string_view scene, double limitSeconds) {
         engine_->frame(0.0f);
     }
     return true;
+}
+
+void TestWorld::key(Key key) {
+    engine_->input().setKey(key, true);
+    engine_->input().setKey(key, false);
+    engine_->frame(0.0f);
 }
 
 bool TestWorld::press(std::string_view operation, std::optional<int> argument) {

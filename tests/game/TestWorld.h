@@ -2,7 +2,10 @@
 // temporary folder, the UI system, the services, and every scene registered.
 #pragma once
 
+#include "game/menus/MenuTemplates.h"
+#include "game/play/PlayTemplates.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Input.h"
 #include "platform/services/AppServices.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/UiSystem.h"
@@ -20,6 +23,9 @@ struct TestWorldDef {
     // A data folder that outlives the world (a second run of the game); empty: a fresh
     // temporary folder, removed with the world.
     std::filesystem::path folder{};
+    // The game's content from data/: the level scene's templates and what the menus
+    // show (prices, figures, level names, 3D scenery).
+    bool content = false;
 };
 
 class TestWorld {
@@ -43,6 +49,8 @@ public:
     bool runUntilScene(std::string_view scene, double limitSeconds = 10.0);
     // Clicks the first active, interactable button bound to the operation.
     bool press(std::string_view operation, std::optional<int> argument = std::nullopt);
+    // The key goes down and up, then one frame runs.
+    void key(platform::Key key);
     platform::GameObject* find(std::string_view name) { return scene().find(name); }
 
 private:
@@ -51,6 +59,8 @@ private:
     std::unique_ptr<platform::services::AppServices> services_;
     std::unique_ptr<platform::store::PreferenceStore> store_;
     platform::ui::UiSystem ui_{false};
+    game::PlayTemplates templates_;
+    game::MenuTemplates menus_;
     std::unique_ptr<platform::Engine> engine_;
 };
 

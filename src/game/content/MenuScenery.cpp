@@ -162,7 +162,8 @@ std::shared_ptr<GameObject> MenuScenery::showcase(Scene& s, const VehicleDef& ve
     // The cone of light: see-through, drawn after the rest.
     place(s, root.get(), "beam", beam_, {0, 0, 0}, 0.0f,
           {.material = {.name = "beam", .color = {1.0f, 1.0f, 1.0f, 0.13f}}, .castsShadow = false});
-    auto top = place(s, root.get(), "turntable", disc_, {0, 0.12f, 0}, -35.0f);
+    // It starts with the car's front three quarters towards the garage's camera.
+    auto top = place(s, root.get(), "turntable", disc_, {0, 0.12f, 0}, 215.0f);
     auto turn = top->add<ObjectRotation>();
     turn->speed = 14.0f;
     turn->y = true;

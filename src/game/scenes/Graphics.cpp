@@ -2,6 +2,8 @@
 
 #include <glm/glm.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace game {
@@ -52,6 +54,22 @@ void Skyline::draw(Painter& p, const DrawContext& ctx) {
             for (float wx = building.min.x + 12 * u; wx < building.max.x - 20 * u; wx += 26 * u)
                 p.fillRect(Rect{{wx, wy}, {wx + 12 * u, wy + 14 * u}}, window, 2 * u);
         x += w + 14 * u;
+    }
+}
+
+void SideShade::draw(Painter& p, const DrawContext& ctx) {
+    // Whole-pixel slices of falling alpha that neither overlap nor leave gaps (a seam
+    // would show as a line), eased so that the fade has no visible end.
+    const Rect& r = ctx.rect;
+    const int slices = std::max(1, static_cast<int>(r.width() / 12.0f));
+    float x = std::round(r.min.x);
+    for (int i = 0; i < slices; ++i) {
+        const float next = std::round(r.min.x + r.width() * static_cast<float>(i + 1) / slices);
+        const float t = (static_cast<float>(i) + 0.5f) / static_cast<float>(slices);
+        Color slice = color;
+        slice.a = color.a * ctx.alpha * (1.0f - t * t * (3.0f - 2.0f * t));
+        p.fillRect(Rect{{x, r.min.y}, {next, r.max.y}}, slice, 0.0f);
+        x = next;
     }
 }
 

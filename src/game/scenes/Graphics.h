@@ -1,4 +1,5 @@
-// Pictures of the menus that are drawn in code: a side view of a car, a skyline.
+// Pictures of the menus that are drawn in code: a side view of a car, a skyline,
+// a soft shade.
 #pragma once
 
 #include "platform/ui/Graphic.h"
@@ -16,6 +17,15 @@ public:
 class Skyline : public platform::ui::Graphic {
 public:
     explicit Skyline(platform::ui::Color color) : color(color) { raycastTarget = false; }
+    platform::ui::Color color;
+    void draw(platform::ui::Painter& painter, const platform::ui::DrawContext& context) override;
+};
+
+// A shade that fades out from its left edge to its right one, so text over a 3D
+// picture stays readable without a hard edge.
+class SideShade : public platform::ui::Graphic {
+public:
+    explicit SideShade(platform::ui::Color color) : color(color) { raycastTarget = false; }
     platform::ui::Color color;
     void draw(platform::ui::Painter& painter, const platform::ui::DrawContext& context) override;
 };

@@ -5,6 +5,7 @@
 #include "game/state/LoadingManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FocusScope.h"
 #include "platform/ui/Slider.h"
 
 namespace game::kit {
@@ -80,7 +81,7 @@ std::shared_ptr<Button> button(Scene& scene, std::string name, GameObject* paren
 
 void clickSounds(Scene& scene, Component& clickSource) {
     for (Button* b : scene.componentsOf<Button>(true))
-        if (!b->onClick.boundTo("Play")) b->onClick.bind(clickSource, "Play");
+        if (!b->onClick.boundTo("PlaySound")) b->onClick.bind(clickSource, "PlaySound");
 }
 
 ObjectPtr backdrop(Scene& scene, GameObject* parent, Color top, Color bottom) {
@@ -112,6 +113,69 @@ std::shared_ptr<Text> coinCounter(Scene& scene, std::string name, GameObject* pa
     return label(
         scene, std::move(name), pill.get(), {.stretch = true, .margins = {rect.size.y, 0, 14, 0}},
         TextDef{.text = "0 xp", .size = 28, .color = palette::coin, .align = Align::Right});
+}
+
+Dialog dialog(Scene& scene, std::string name, GameObject* parent, const DialogDef& def) {
+    auto dim = panel(scene, name, parent, {.stretch = true},
+                     ImageDef{.color = palette::shade, .shape = Shape::Rect});
+    focusScope(*dim);
+    auto card = panel(scene, name + "Card", dim.get(), {.size = def.size},
+                      ImageDef{.color = withAlpha(palette::ink, 0.97f),
+                               .radius = 30,
+                               .outline = def.accent,
+                               .outlineWidth = 4,
+                               .shadow = true});
+    float top = 26.0f;
+    if (def.icon != Icon::None) {
+        panel(scene, name + "Badge", card.get(),
+              {.anchor = {0.5f, 0}, .pivot = {0.5f, 0.5f}, .position = {0, 0}, .size = {96, 96}},
+              ImageDef{.color = def.accent,
+                       .shape = Shape::Circle,
+                       .outline = palette::white,
+                       .outlineWidth = 4,
+                       .shadow = true,
+                       .icon = def.icon,
+                       .iconColor = palette::white,
+                       .iconSize = 0.55f,
+                       .raycastTarget = false});
+        top = 56.0f;
+    }
+    label(scene, name + "Title", card.get(),
+          {.anchor = {0.5f, 0},
+           .pivot = {0.5f, 0},
+           .position = {0, top},
+           .size = {def.size.x - 120, 56}},
+          TextDef{.text = def.title, .size = 42, .color = def.accent});
+    if (!def.body.empty())
+        label(scene, name + "Body", card.get(),
+              {.anchor = {0.5f, 0},
+               .pivot = {0.5f, 0},
+               .position = {0, top + 70},
+               .size = {def.size.x - 80, def.size.y - top - 190}},
+              TextDef{.text = def.body,
+                      .size = 25,
+                      .color = withAlpha(palette::white, 0.92f),
+                      .valign = VAlign::Top,
+                      .style = FontStyle::Regular,
+                      .shadow = false,
+                      .wrap = true});
+    dim->setActive(false);
+    return Dialog{dim, card};
+}
+
+std::shared_ptr<Button> closeButton(Scene& scene, std::string name, GameObject* card,
+                                    Component& target, std::string operation) {
+    return button(
+        scene, std::move(name), card,
+        {.anchor = {1, 0}, .pivot = {0.5f, 0.5f}, .position = {-14, 14}, .size = {64, 64}},
+        ButtonStyle{.icon = Icon::Close, .color = palette::red, .round = true}, target,
+        std::move(operation));
+}
+
+void focusScope(GameObject& object, const std::shared_ptr<Button>& preferred) {
+    auto* scope = object.get<FocusScope>();
+    if (!scope) scope = object.add<FocusScope>().get();
+    scope->preferred = preferred;
 }
 
 LoadingScreen loadingScreen(Scene& scene, GameObject* canvas, bool visible) {

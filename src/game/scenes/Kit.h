@@ -9,6 +9,8 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
 
+#include <glm/vec2.hpp>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,6 +58,32 @@ ObjectPtr backdrop(platform::Scene& scene, platform::GameObject* parent, ui::Col
 // The coin counter: a pill with a coin icon and the "<n> xp" text.
 std::shared_ptr<ui::Text> coinCounter(platform::Scene& scene, std::string name,
                                       platform::GameObject* parent, ui::UiRectDef rect);
+
+// A dialog: a dim over the whole screen (the returned root; hidden) and a card
+// in the middle, its first child (what a pop-in punches), with a title and an
+// optional body. The root is a focus scope of its own, so the keyboard stays in
+// the dialog while it is open.
+struct DialogDef {
+    std::string title{};
+    std::string body{};
+    glm::vec2 size{600.0f, 360.0f};
+    ui::Color accent = ui::palette::white;
+    ui::Icon icon = ui::Icon::None;  // a badge above the title
+};
+struct Dialog {
+    ObjectPtr root;
+    ObjectPtr card;
+};
+Dialog dialog(platform::Scene& scene, std::string name, platform::GameObject* parent,
+              const DialogDef& def);
+
+// The close control in a card's top right corner.
+std::shared_ptr<ui::Button> closeButton(platform::Scene& scene, std::string name,
+                                        platform::GameObject* card, platform::Component& target,
+                                        std::string operation);
+
+// Makes object a focus scope whose first focus is preferred (null: the first button).
+void focusScope(platform::GameObject& object, const std::shared_ptr<ui::Button>& preferred = {});
 
 // The loading overlay with its LoadingManager (images, bar, percentage). Hidden
 // unless visible; the screen shows it right before it asks for a load.

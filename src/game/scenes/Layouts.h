@@ -2,8 +2,16 @@
 // controller fields they fill, wires fields and button bindings.
 #pragma once
 
+#include <memory>
+
 namespace platform {
+class Component;
+class GameObject;
 class Scene;
+}  // namespace platform
+
+namespace platform::ui {
+class Text;
 }
 
 namespace game::layouts {
@@ -15,5 +23,14 @@ void levelSelection(platform::Scene& scene);
 void gamePlay(platform::Scene& scene);
 void gameOver(platform::Scene& scene);
 void navigationSandbox(platform::Scene& scene);
+
+// The main menu's settings panel (named settingPanel, hidden) with the coin
+// display it carries; its close control is the controller's OnSettingNo.
+struct SettingsPanel {
+    std::shared_ptr<platform::GameObject> root;
+    std::shared_ptr<platform::ui::Text> coins;
+};
+SettingsPanel settingsPanel(platform::Scene& scene, platform::GameObject* canvas,
+                            platform::Component& controller);
 
 }  // namespace game::layouts

@@ -68,6 +68,7 @@ std::shared_ptr<MoreAppsHandler> moreApps(Scene& scene, GameObject* parent, UiRe
     auto panel = kit::panel(scene, "moreAppsPanel", root.get(), {.stretch = true},
                             ImageDef{.color = palette::shade, .shape = Shape::Rect});
     panel->setActive(false);
+    kit::focusScope(*panel);
     handler->moreAppsPanel = panel;
     auto card =
         kit::panel(scene, "moreAppsCard", panel.get(), {.anchor = {0.5f, 0.5f}, .size = {760, 590}},

@@ -60,6 +60,7 @@ std::shared_ptr<SelfCrossPromotionHandler> promoPopup(Scene& scene) {
                 {.anchor = {1, 0}, .pivot = {0.5f, 0.5f}, .position = {-18, 18}, .size = {72, 72}},
                 kit::ButtonStyle{.icon = Icon::Close, .color = palette::red, .round = true}, *popup,
                 "ClosePromoPopup");
+    kit::focusScope(*window, handler->PlayBtn);
     return handler;
 }
 

@@ -10,8 +10,9 @@ namespace platform::audio {
 
 AudioSource::AudioSource(AudioSourceDef def)
     : def_(def), volume_(std::clamp(def.volume, 0.0f, 1.0f)) {
-    // So that a button can sound its click through a binding.
-    operation("Play", [this] { play(); });
+    // So that a button can sound its click through a binding; its own name, as
+    // screens have operations called Play (the garage's) that buttons are found by.
+    operation("PlaySound", [this] { play(); });
 }
 
 void AudioSource::setVolume(float volume) {

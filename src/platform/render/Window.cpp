@@ -124,6 +124,10 @@ int Window::refreshRate() const {
     return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
 }
 
+void Window::resize(int width, int height) {
+    SDL_SetWindowSize(window_.get(), width, height);
+}
+
 glm::ivec2 Window::drawableSize() const {
     glm::ivec2 size(0);
     SDL_GL_GetDrawableSize(window_.get(), &size.x, &size.y);

@@ -58,6 +58,8 @@ public:
 
     void toggleFullscreen();
     bool fullscreen() const;
+    // A new size in window coordinates (leaves fullscreen alone).
+    void resize(int width, int height);
 
     // Whether the desktop's screen saver may blank the screen (SDL holds it off by
     // default while a window is open; the game allows it unless a screen asks not to).

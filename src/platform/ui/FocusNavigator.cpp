@@ -95,6 +95,7 @@ Button* FocusNavigator::focused() const {
 
 void FocusNavigator::forgetScene() {
     focus_.reset();
+    lastScope_ = nullptr;
     repeating_ = Direction::None;
 }
 
@@ -132,7 +133,9 @@ std::vector<FocusNavigator::Candidate> FocusNavigator::candidates(const UiSystem
         if (!button || !button->enabled() || !button->interactable() || !n.interactable) continue;
         FocusScope* scope = scopeOf(*n.object);
         if (!scope) continue;
-        if (ui.widgetAt(n.rect.center()) != button) continue;  // covered, or not taking presses
+        // Covered, or not taking presses here; the focused button stays on while an
+        // animation (a pop-in, a pulse) carries its middle away for a moment.
+        if (ui.widgetAt(n.rect.center()) != button && button != focused()) continue;
         const auto order = scopeOrder.find(scope);
         out.push_back(
             Candidate{button, n.rect, scope, order == scopeOrder.end() ? 0 : order->second});
@@ -148,15 +151,23 @@ std::vector<Button*> FocusNavigator::focusable(const UiSystem& ui) const {
 }
 
 bool FocusNavigator::focusIsCandidate(const std::vector<Candidate>& list) const {
+    // The focus must be in the topmost scope that has buttons: under an open dialog
+    // (a scope of its own) it is not.
     const Button* f = focused();
-    return f &&
-           std::any_of(list.begin(), list.end(), [f](const Candidate& c) { return c.button == f; });
+    std::size_t top = 0;
+    for (const Candidate& c : list)
+        top = std::max(top, c.scopeOrder);
+    return f && std::any_of(list.begin(), list.end(), [&](const Candidate& c) {
+               return c.button == f && c.scopeOrder == top;
+           });
 }
 
 void FocusNavigator::setFocus(const Candidate& c) {
     auto shared = std::static_pointer_cast<Button>(c.button->shared_from_this());
     focus_ = shared;
     c.scope->remembered = shared;
+    lastCentre_ = c.rect.center();
+    lastScope_ = c.scope;
 }
 
 void FocusNavigator::refocus(const std::vector<Candidate>& list) {
@@ -174,11 +185,21 @@ void FocusNavigator::refocus(const std::vector<Candidate>& list) {
         return nullptr;
     };
     const Candidate* first = nullptr;
-    for (const Candidate& c : list)
-        if (c.scopeOrder == top) {
-            first = &c;
-            break;
+    const Candidate* nearest = nullptr;
+    float nearestDistance = 0.0f;
+    for (const Candidate& c : list) {
+        if (c.scopeOrder != top) continue;
+        if (!first) first = &c;
+        const float d = glm::length(c.rect.center() - lastCentre_);
+        if (!nearest || d < nearestDistance) {
+            nearest = &c;
+            nearestDistance = d;
         }
+    }
+    if (first->scope == lastScope_) {
+        setFocus(*nearest);
+        return;
+    }
     const Candidate* chosen = inTop(first->scope->remembered);
     if (!chosen) chosen = inTop(first->scope->preferred);
     setFocus(chosen ? *chosen : *first);
@@ -201,6 +222,8 @@ void FocusNavigator::update(Engine& engine, UiSystem& ui, bool laidOut) {
     }
     const bool wasValid = focusIsCandidate(list);
     if (!wasValid) refocus(list);
+    for (const Candidate& c : list)
+        if (c.button == focused()) lastCentre_ = c.rect.center();
     if (!visible_) {
         // The first key only shows where the focus is.
         visible_ = true;

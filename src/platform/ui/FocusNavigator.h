@@ -9,10 +9,12 @@
 // A button can take the focus when it is active and interactable, sits inside
 // an enabled FocusScope and would take a pointer press at its centre, so a
 // dialog over the screen keeps the focus among its own buttons. When the
-// focused button stops qualifying, the focus goes to the topmost scope that has
-// a button that does: to the button that scope had focused last, else to its
-// preferred one, else to its first in layout order. Scenes without a scope
-// (the level, where the arrows drive) have no focus.
+// focused button stops qualifying, the focus stays in its scope if that is still
+// the topmost one with buttons, on the one nearest to where it was (a buy button
+// that takes the place of a drive button); otherwise it goes to the topmost such
+// scope: to the button that scope had focused last, else to its preferred one,
+// else to its first in layout order. Scenes without a scope (the level, where
+// the arrows drive) have no focus.
 #pragma once
 
 #include "platform/ui/Button.h"
@@ -77,6 +79,9 @@ private:
     void setFocus(const Candidate& c);
 
     std::weak_ptr<Button> focus_;
+    // Where the focus was last seen, and in which scope.
+    glm::vec2 lastCentre_{0.0f};
+    const FocusScope* lastScope_ = nullptr;
     bool visible_ = false;
     Direction stick_ = Direction::None;
     Direction repeating_ = Direction::None;

@@ -17,6 +17,7 @@ void PunchScale::punch(GameObject& object, PunchDef def) {
 void PunchScale::begin(const PunchDef& def) {
     if (running_) finish();
     def_ = def;
+    swings_ = swings(def);
     rest_ = transform().localScale();
     elapsed_ = 0.0f;
     running_ = def.duration > 0.0f;
@@ -28,22 +29,23 @@ void PunchScale::finish() {
     transform().setLocalScale(rest_);
 }
 
+tweeny::tween<float> PunchScale::swings(const PunchDef& def) {
+    // Swings of equal length; swing k reaches amount × (1 - k/n), every odd one
+    // backwards by the elasticity, the last one back at rest; each turns smoothly.
+    const int n = std::max(2, static_cast<int>(static_cast<float>(def.vibrato) * def.duration));
+    const int ms =
+        std::max(1, static_cast<int>(std::lround(def.duration * 1000.0f / static_cast<float>(n))));
+    auto curve = tweeny::from(0.0f);
+    for (int k = 0; k < n; ++k) {
+        const float strength = 1.0f - static_cast<float>(k) / static_cast<float>(n);
+        const float peak = k == n - 1 ? 0.0f : (k % 2 == 0) ? strength : -strength * def.elasticity;
+        curve.to(peak).during(ms).via(tweeny::easing::sinusoidalInOut);
+    }
+    return curve;
+}
+
 glm::vec3 PunchScale::offsetAt(const PunchDef& def, float t) {
-    // Swings of equal length; swing i reaches amount × (1 - i/n), every odd one
-    // backwards by the elasticity, the last one back at rest.
-    const int swings =
-        std::max(2, static_cast<int>(static_cast<float>(def.vibrato) * def.duration));
-    const float pos = std::clamp(t, 0.0f, 1.0f) * static_cast<float>(swings);
-    const int i = std::min(static_cast<int>(pos), swings - 1);
-    const auto peak = [&](int k) -> float {
-        if (k < 0 || k >= swings - 1) return 0.0f;
-        const float strength = 1.0f - static_cast<float>(k) / static_cast<float>(swings);
-        return (k % 2 == 0) ? strength : -strength * def.elasticity;
-    };
-    const float from = peak(i - 1), to = peak(i);
-    const float f = pos - static_cast<float>(i);
-    const float eased = 0.5f - 0.5f * std::cos(f * 3.14159265f);  // smooth turn at each peak
-    return def.amount * (from + (to - from) * eased);
+    return def.amount * swings(def).seek(std::clamp(t, 0.0f, 1.0f));
 }
 
 void PunchScale::onUpdate() {
@@ -54,7 +56,7 @@ void PunchScale::onUpdate() {
         finish();
         return;
     }
-    transform().setLocalScale(glm::max(rest_ + offsetAt(def_, t), glm::vec3(0.0f)));
+    transform().setLocalScale(glm::max(rest_ + def_.amount * swings_.seek(t), glm::vec3(0.0f)));
 }
 
 }  // namespace platform::ui

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/ui/Tween.h"
 
 #include <glm/vec3.hpp>
 
@@ -26,6 +27,8 @@ public:
     bool running() const { return running_; }
     // The scale offset at t (0..1 of the duration), before the floor at 0.
     static glm::vec3 offsetAt(const PunchDef& def, float t);
+    // The swings as a tween of the punch's strength (-1..1 of the amount).
+    static tweeny::tween<float> swings(const PunchDef& def);
 
     void onUpdate() override;
     void onDeactivate() override { finish(); }
@@ -34,6 +37,7 @@ private:
     void begin(const PunchDef& def);
     void finish();
     PunchDef def_;
+    tweeny::tween<float> swings_;
     glm::vec3 rest_{1.0f};
     float elapsed_ = 0.0f;
     bool running_ = false;

@@ -52,16 +52,18 @@ TEST(LoadingManager, ImagesAppearEveryHalfSecondAndRestartEveryTwo) {
 }
 
 TEST(LoadingManager, PausedTimeFreezesTheImagesButNotTheBar) {
+    // The result screen is the one that leaves the time scale alone.
     TestWorld w;
-    w.start(scenes::MainMenu);
+    w.start(scenes::GameOver);
     w.engine().setTimeScale(0.0f);
     w.frames(1);
-    LoadingManager::instance->LoadLevel(std::string(scenes::CarSelection));
+    LoadingManager::instance->LoadLevel(std::string(scenes::GameOver));
     // A direct look at the loading bar before the scene change lands.
     EXPECT_FLOAT_EQ(LoadingManager::instance->loadingBar->value(), 1.0f);
     EXPECT_EQ(LoadingManager::instance->loadingText->text(), "100 %");
     EXPECT_EQ(visibleImages(), 0);
-    EXPECT_TRUE(w.runUntilScene(scenes::CarSelection, 1.0));
+    w.seconds(1.0);
+    EXPECT_EQ(w.engine().sceneLoads(), 2u);
     w.seconds(3.0);
     EXPECT_EQ(visibleImages(), 0);  // its timer and waits run on game time
 }

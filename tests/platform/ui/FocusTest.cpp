@@ -194,3 +194,19 @@ TEST_F(FocusWorld, AHeldArrowRepeatsOnRealTimeAndSceneWithoutScopeHasNoFocus) {
         engine.frame(0);
     EXPECT_EQ(focusedId(), 4);
 }
+
+TEST_F(FocusWorld, AFocusedButtonThatGoesLeavesTheFocusOnTheNearestOne) {
+    canvas->add<FocusScope>();
+    button(1, canvas.get(), {100, 100});
+    auto drive = button(2, canvas.get(), {600, 500});
+    auto buy = button(3, canvas.get(), {600, 500});  // in the same place, shown instead
+    buy->gameObject().setActive(false);
+    engine.frame(0);
+    key(Key::Down);
+    key(Key::Down);
+    ASSERT_EQ(focusedId(), 2);
+    drive->gameObject().setActive(false);
+    buy->gameObject().setActive(true);
+    engine.frame(0);
+    EXPECT_EQ(focusedId(), 3);
+}
