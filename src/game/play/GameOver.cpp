@@ -177,6 +177,10 @@ void GameOver::showParking(const ParkingFigures& f) {
     say(parkedFigures,
         fmt::format("{:.0f} cm off centre  ·  {:.1f}° to the bay", f.offset, f.angle));
     say(bestFigures, fmt::format("Best  {:.0f} cm  ·  {:.1f}°", f.bestOffset, f.bestAngle));
+    // Each figure keeps its own best, so say which one this run beat.
+    say(newBestText, f.newBestOffset && f.newBestAngle ? "NEW BEST"
+                     : f.newBestOffset                 ? "CLOSEST YET"
+                                                       : "STRAIGHTEST YET");
 }
 
 void GameOver::onUpdate() {

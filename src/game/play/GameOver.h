@@ -55,6 +55,7 @@ public:
     TextPtr bestFigures;    // the best of this level and vehicle
     Object parkingRow;      // holds the two above; hidden when the level measured nothing
     Object newBest;         // badge: this run set a best figure
+    TextPtr newBestText;    // which one: "NEW BEST", "CLOSEST YET", "STRAIGHTEST YET"
     TextPtr balance;        // the coin balance the earning flies into
     Object coinLayer;       // carries the CoinFlight
     // The tunes of a completion and of a crash, at the click volume.

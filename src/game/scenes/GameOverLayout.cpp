@@ -97,10 +97,11 @@ kit::ObjectPtr completePanel(Scene& scene, GameObject* card, GameOver& result) {
                            .shadow = false});
     result.newBest =
         kit::panel(scene, "newBest", result.parkingRow.get(),
-                   {.anchor = {1, 0}, .pivot = {1, 0}, .position = {-6, 38}, .size = {150, 34}},
+                   {.anchor = {1, 0}, .pivot = {1, 0}, .position = {-6, 38}, .size = {176, 34}},
                    ImageDef{.color = palette::yellow, .radius = 17, .raycastTarget = false});
-    kit::label(scene, "newBestText", result.newBest.get(), {.stretch = true},
-               TextDef{.text = "NEW BEST", .size = 19, .color = palette::ink, .shadow = false});
+    result.newBestText =
+        kit::label(scene, "newBestText", result.newBest.get(), {.stretch = true},
+                   TextDef{.text = "NEW BEST", .size = 19, .color = palette::ink, .shadow = false});
     result.newBest->setActive(false);
     result.parkingRow->setActive(false);
     panel->setActive(false);

@@ -244,6 +244,33 @@ TEST(Result, OneVisitsWritesReachTheFileTogether) {
     EXPECT_GT(sawAfter, 0);
 }
 
+TEST(Result, TheBadgeSaysWhichFigureThisRunBeat) {
+    struct Case {
+        float bestOffset, bestAngle;  // stored before a run of 14 cm and 2.5°
+        bool shown;
+        const char* says;
+    };
+    const Case cases[] = {
+        {0, 0, true, "NEW BEST"},     {20, 4, true, "NEW BEST"}, {10, 4, true, "STRAIGHTEST YET"},
+        {20, 1, true, "CLOSEST YET"}, {10, 1, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.bestOffset) + " cm, " + std::to_string(c.bestAngle));
+        TestWorld w;
+        leave(w, {"LevelComplete", 7, 7, 150});
+        w.prefs().setInt("Vehicle", 2);
+        w.prefs().setFloat("ParkOffset", 14.0f);
+        w.prefs().setFloat("ParkAngle", 2.5f);
+        if (c.bestOffset > 0) w.prefs().setFloat("BestOffset7_2", c.bestOffset);
+        if (c.bestAngle > 0) w.prefs().setFloat("BestAngle7_2", c.bestAngle);
+        w.start(scenes::GameOver);
+        w.frames(1);
+        GameOver& r = resultOf(w);
+        EXPECT_EQ(r.newBest->activeSelf(), c.shown);
+        if (c.shown) EXPECT_EQ(r.newBestText->text(), c.says);
+    }
+}
+
 TEST(ParkingRecord, KeepsTheBestOfEachFigurePerLevelAndVehicle) {
     struct Case {
         const char* what;
