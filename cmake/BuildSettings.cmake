@@ -19,6 +19,8 @@ set(CURBSIDE_MORE_APPS_URL "" CACHE STRING "Descriptor of the main menu's more-a
 set(CURBSIDE_ANALYTICS_URL "" CACHE STRING "Collector the analytics events are posted to (empty: the local file only)")
 set(CURBSIDE_DEVELOPER_PAGE_URL "https://play.google.com/store/apps/developer?id=Curbside+Games" CACHE STRING "Developer page opened by more games")
 set(CURBSIDE_STORE_PAGE_URL "https://play.google.com/store/apps/details?id=" CACHE STRING "Store web page of an app, ends in id=")
+set(CURBSIDE_MORE_GAME_LINKS "https://play.google.com/store/apps/details?id=com.curbside.towtruck https://play.google.com/store/apps/details?id=com.curbside.harbour https://play.google.com/store/apps/details?id=com.curbside.citybus"
+    CACHE STRING "Pages of the pause menu's more-games buttons, separated by spaces (at most three are shown)")
 
 # The installed content sits at this path relative to the installed binary; the game
 # finds it from its own location, so no build or source path is compiled in.

@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 
 #include <cstdlib>
+#include <sstream>
 
 namespace platform::services {
 
@@ -16,6 +17,7 @@ Addresses Addresses::fromBuild() {
         .analytics = std::string(build::analyticsUrl),
         .storePage = std::string(build::storePageUrl),
         .developerPage = std::string(build::developerPageUrl),
+        .moreGameLinks = std::string(build::moreGameLinks),
     };
 }
 
@@ -29,6 +31,14 @@ Addresses Addresses::fromEnvironment(const Lookup& lookup) {
         log::info("Addresses: {} from the environment{}", name, address.empty() ? " (off)" : "");
     });
     return a;
+}
+
+std::vector<std::string> Addresses::moreGameLinkList() const {
+    std::vector<std::string> links;
+    std::istringstream words(moreGameLinks);
+    for (std::string link; words >> link;)
+        links.push_back(link);
+    return links;
 }
 
 Addresses Addresses::fromEnvironment() {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::services {
 
@@ -18,6 +19,8 @@ struct Addresses {
     std::string analytics;      // CURBSIDE_ANALYTICS_URL: the analytics collector
     std::string storePage;      // CURBSIDE_STORE_PAGE_URL: an app's store page, ends in id=
     std::string developerPage;  // CURBSIDE_DEVELOPER_PAGE_URL
+    // CURBSIDE_MORE_GAME_LINKS: the pause menu's more-games pages, separated by spaces.
+    std::string moreGameLinks;
 
     // The build's addresses.
     static Addresses fromBuild();
@@ -26,6 +29,9 @@ struct Addresses {
     using Lookup = std::function<const char*(const char* name)>;
     static Addresses fromEnvironment(const Lookup& lookup);
     static Addresses fromEnvironment();
+
+    // moreGameLinks split at white space, in order.
+    std::vector<std::string> moreGameLinkList() const;
 
     // Each address with its variable's name, for loops over all of them.
     template <class Fn>
@@ -37,6 +43,7 @@ struct Addresses {
         fn("CURBSIDE_ANALYTICS_URL", analytics);
         fn("CURBSIDE_STORE_PAGE_URL", storePage);
         fn("CURBSIDE_DEVELOPER_PAGE_URL", developerPage);
+        fn("CURBSIDE_MORE_GAME_LINKS", moreGameLinks);
     }
 };
 

@@ -18,7 +18,7 @@ using namespace platform::ui;
 
 namespace {
 
-void gearShifter(Parts& parts, GameObject& controls) {
+kit::ObjectPtr gearShifter(Parts& parts, GameObject& controls) {
     Scene& scene = parts.scene;
     UIManager& hud = parts.hud;
     auto gear =
@@ -46,6 +46,7 @@ void gearShifter(Parts& parts, GameObject& controls) {
                                TextDef{.text = labels[i].letter, .size = 40});
         hud.*labels[i].field = text->gameObject().shared_from_this();
     }
+    return gear;
 }
 
 }  // namespace
@@ -55,8 +56,10 @@ void buildDrivingControls(Parts& parts) {
     UIManager& hud = parts.hud;
     auto controls = kit::node(scene, "canvasControl", parts.canvas.get(), {.stretch = true});
     hud.canvasControl = controls->add<CanvasGroup>();
-    vehicle::MobileControls::build(scene, *controls);
-    gearShifter(parts, *controls);
+    auto set = vehicle::MobileControls::build(scene, *controls)->get<vehicle::MobileControls>();
+    parts.controlButtons = {set->leftArrow, set->rightArrow, set->steeringWheel, set->brakePedal,
+                            set->gasPedal};
+    parts.controlButtons.push_back(gearShifter(parts, *controls));
     auto hand = kit::button(
         scene, "hand", controls.get(),
         {.anchor = {1, 1}, .pivot = {1, 1}, .position = {-540, -175}, .size = {90, 90}},

@@ -6,7 +6,10 @@
 //                         indicator, the camera and pause buttons
 //   buildEndBanners       "PARKED!", "MISSION FAILED" and the barrier warning
 //   buildHintPanels       the reverse-parking hint and the hurdle explanation
-//   buildPausePanel       the pause card and its buttons
+//   buildPausePanel       the pause menu: resume, restart, home, the coins, the
+//                         free-cash pop-up, the more-games links and the level's
+//                         settings (buildPauseSettings), with the component that
+//                         applies the stored settings at the level's start
 //
 // Each builder creates its objects under the HUD's canvas and hands the ones the
 // record's fields name to the HUD record (UIManager), named after the field.
@@ -15,11 +18,14 @@
 #include "game/scenes/Kit.h"
 
 #include <string>
+#include <vector>
 
 namespace game {
 class FollowCamera;
 class GameManager;
+class PauseFunc;
 class UIManager;
+struct SettingsWidgets;
 }  // namespace game
 
 namespace game::layouts::gameplay {
@@ -29,14 +35,21 @@ struct Parts {
     platform::Scene& scene;
     kit::ObjectPtr canvas;  // the HUD's canvas
     UIManager& hud;         // the level's record, created before every panel
+    // The on-screen driving controls that the dashboard size scales (filled by
+    // buildDrivingControls).
+    std::vector<kit::ObjectPtr> controlButtons{};
 };
 
 void buildDrivingControls(Parts& parts);
 void buildHud(Parts& parts, FollowCamera& camera);
 void buildEndBanners(Parts& parts);
 void buildHintPanels(Parts& parts, GameManager& manager);
-// Returns the pause card, for what the pause menu adds to it.
+// Returns the pause card.
 kit::ObjectPtr buildPausePanel(Parts& parts);
+// The four settings sections of the pause card (controls, difficulty, display,
+// sound) with save and cancel; returns their widgets for the pause menu and the
+// level start.
+SettingsWidgets buildPauseSettings(Parts& parts, platform::GameObject& card, PauseFunc& pause);
 
 // A full-screen dim with a card in the middle, hidden; the dim is the panel's root.
 struct Dialog {
