@@ -71,15 +71,38 @@ std::optional<int> SettingsWidgets::load(Engine& engine, Apply apply) const {
             controls = store.getInt(keys::Controls, 0);
         }
         capture(engine);
+        bringIntoForce(engine);
         return controls;
     }
     loadMusic(engine);
     controls = store.getInt(keys::Controls, 0);
-    if (apply == Apply::Everything)
+    if (apply == Apply::Everything) {
         applyStored(engine);
-    else
+        bringIntoForce(engine);
+    } else {
         positionSliders(engine);
+    }
     return controls;
+}
+
+// A value outside its slider's range (a camera that sees 1000 m) is clamped by the
+// slider without the slider moving, so no handler would put the clamped value into
+// force: this does, and touches nothing that already agrees.
+void SettingsWidgets::bringIntoForce(Engine& engine) const {
+    if (auto* camera = levelCamera();
+        camera && ViewDistance && camera->farClipDistance() != ViewDistance->value())
+        camera->setFarClipDistance(ViewDistance->value());
+    if (Dashboardsize)
+        for (const auto& button : ControlBtns)
+            if (button && button->transform().localScale() != glm::vec3(Dashboardsize->value()))
+                button->transform().setLocalScale(glm::vec3(Dashboardsize->value()));
+    auto& package = vehicle::VehicleController::settings(engine);
+    const auto follow = [](float& value, const SliderPtr& slider) {
+        if (slider && value != slider->value()) value = slider->value();
+    };
+    follow(package.tiltSensitivity, tiltSensitivity);
+    follow(package.buttonSensitivity, arrowSensitivity);
+    follow(package.buttonGravity, ControlsGranvity);
 }
 
 void SettingsWidgets::capture(Engine& engine) const {

@@ -61,8 +61,9 @@ struct SettingsWidgets {
     // is the source instead: the camera's far clip, the first button's scale and
     // the package's three values are stored (and read back onto the sliders), and
     // while "FirstRunSet" is 0 the music volume 0.5 and control index 0 are
-    // written first. Returns the control index to select now, or nothing when the
-    // caller's stays (the first run's 0).
+    // written first. Either way the camera, the buttons and the package end up at
+    // the sliders' values. Returns the control index to select now, or nothing when
+    // the caller's stays (the first run's 0).
     std::optional<int> load(platform::Engine& engine, Apply apply) const;
 
     // "MusicChange" onto the music slider, then the slider's value onto the level's music.
@@ -77,6 +78,7 @@ struct SettingsWidgets {
 
 private:
     void capture(platform::Engine& engine) const;
+    void bringIntoForce(platform::Engine& engine) const;
     void applyStored(platform::Engine& engine) const;
 };
 

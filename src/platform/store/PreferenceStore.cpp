@@ -73,6 +73,7 @@ std::string PreferenceStore::getText(std::string_view key, std::string_view def)
 }
 
 void PreferenceStore::setInt(std::string_view key, int value) {
+    if (written.size() != 0) written.emit(key);
     auto it = values_.find(key);
     if (it == values_.end()) {
         it = values_.emplace(std::string(key), Slot{Value(std::int32_t{value})}).first;
@@ -91,6 +92,7 @@ void PreferenceStore::setFloat(std::string_view key, float value) {
         }
         return;
     }
+    if (written.size() != 0) written.emit(key);
     auto it = values_.find(key);
     if (it == values_.end()) {
         it = values_.emplace(std::string(key), Slot{Value(value)}).first;
@@ -107,6 +109,7 @@ void PreferenceStore::setFloat(std::string_view key, float value) {
 }
 
 void PreferenceStore::setText(std::string_view key, std::string_view value) {
+    if (written.size() != 0) written.emit(key);
     auto it = values_.find(key);
     if (it == values_.end()) {
         it = values_.emplace(std::string(key), Slot{Value(std::string(value))}).first;

@@ -39,6 +39,7 @@
 // nothing here is synchronised.
 #pragma once
 
+#include "platform/core/Signal.h"
 #include "platform/store/Entry.h"
 #include "platform/store/Kind.h"
 
@@ -92,6 +93,10 @@ public:
     void setInt(std::string_view key, int value);
     void setFloat(std::string_view key, float value);
     void setText(std::string_view key, std::string_view value);
+
+    // Every accepted write with its key, in order, also one that leaves the value as
+    // it was: for tests that check which keys a screen writes and in which order.
+    Signal<std::string_view> written{"PreferenceStore::written"};
 
     // Commits every write since the last successful flush in one transaction;
     // nothing to do when nothing changed. Returns whether memory and file now agree;

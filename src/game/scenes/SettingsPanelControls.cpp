@@ -1,0 +1,119 @@
+#include "game/scenes/SettingsPanelControls.h"
+
+#include "game/scenes/SettingsRows.h"
+#include "game/settings/GameSettingsManager.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+
+namespace game::layouts {
+
+using namespace platform;
+using namespace platform::ui;
+
+namespace {
+
+constexpr float kMargin = 22.0f;
+constexpr float kColumn = 420.0f;
+constexpr float kGap = 16.0f;
+constexpr float kInner = kColumn - 32.0f;
+
+UiRectDef at(float x, float y, glm::vec2 size) {
+    return {.anchor = {0, 0}, .pivot = {0, 0}, .position = {x, y}, .size = size};
+}
+
+float volumeOf(const std::shared_ptr<audio::AudioSource>& source) {
+    return source ? source->volume() : 0.5f;
+}
+
+void sound(Scene& scene, GameObject& card, GameSettingsManager& manager) {
+    auto box = kit::section(scene, "soundSection", &card, at(kMargin, kPanelTop, {kColumn, 226}),
+                            "SOUND", Icon::Music);
+    const auto row = [](int i) {
+        return glm::vec2{
+            16, kit::kSectionTop + 4 + static_cast<float>(i) * (kit::kSliderRowHeight + 8)};
+    };
+    manager.GameMusicSlider = kit::sliderRow(scene, box.get(), row(0), kInner,
+                                             {.name = "GameMusicSlider",
+                                              .label = "Music",
+                                              .range = {0, 1},
+                                              .value = volumeOf(manager.GameMusicAudioSource),
+                                              .format = SliderValueLabel::percent,
+                                              .fill = palette::yellow},
+                                             manager, "GameMusicSoundChange");
+    manager.ClickSlider = kit::sliderRow(scene, box.get(), row(1), kInner,
+                                         {.name = "ClickSlider",
+                                          .label = "Click sounds",
+                                          .range = {0, 1},
+                                          .value = volumeOf(manager.ClickSoundAudioSource),
+                                          .format = SliderValueLabel::percent,
+                                          .fill = palette::teal},
+                                         manager, "ClickSoundChange");
+}
+
+void graphics(Scene& scene, GameObject& card, GameSettingsManager& manager) {
+    auto box = kit::section(scene, "graphicsSection", &card,
+                            at(kMargin, kPanelTop + 242, {kColumn, 150}), "GRAPHICS", Icon::Star);
+    manager.graphicGlow =
+        kit::choiceRow(scene, "graphics", box.get(), at(16, kit::kSectionTop + 2, {kInner, 84}),
+                       {kit::Choice{"LOW", "plain, fastest"}, kit::Choice{"MEDIUM", "bushes, haze"},
+                        kit::Choice{"HIGH", "+ shadows"}},
+                       manager, "SetGrapghic", "graphicGlow");
+}
+
+void controls(Scene& scene, GameObject& card, GameSettingsManager& manager) {
+    const float x = kMargin + kColumn + kGap;
+    auto box = kit::section(scene, "controlsSection", &card, at(x, kPanelTop, {kColumn, 392}),
+                            "CONTROLS", Icon::SteeringWheel);
+    manager.controlsGlow =
+        kit::controlModeRow(scene, box.get(), at(16, kit::kSectionTop + 6, {kInner, 150}), manager);
+    kit::label(scene, "controlsHint", box.get(), at(16, kit::kSectionTop + 176, {kInner, 150}),
+               TextDef{.text = "ARROWS and WHEEL are on-screen controls for the mouse or a touch "
+                               "screen. TILT steers with Q and E or the gamepad's right stick.\n"
+                               "The arrow keys, A and D and the left stick always steer.",
+                       .size = 18,
+                       .color = withAlpha(palette::white, 0.8f),
+                       .align = Align::Left,
+                       .valign = VAlign::Top,
+                       .style = FontStyle::Regular,
+                       .shadow = false,
+                       .wrap = true});
+}
+
+void saveAndCancel(Scene& scene, GameObject& card, GameSettingsManager& manager) {
+    const float y = kSettingsPanelSize.y - 24 - 72;
+    const float right = kSettingsPanelSize.x - kMargin;
+    kit::button(scene, "cancelSettingsButton", &card, at(right - 2 * 220 - 16, y, {220, 72}),
+                kit::ButtonStyle{
+                    .label = "CANCEL", .icon = Icon::Back, .color = palette::grey, .textSize = 26},
+                manager, "CancelSettings");
+    kit::button(scene, "saveSettingsButton", &card, at(right - 220, y, {220, 72}),
+                kit::ButtonStyle{
+                    .label = "SAVE", .icon = Icon::Check, .color = palette::green, .textSize = 26},
+                manager, "SaveSettings");
+    kit::label(scene, "settingsNote", &card, at(kMargin + 4, y, {right - 2 * 220 - 60, 72}),
+               TextDef{.text = "Changes work at once. SAVE keeps them.",
+                       .size = 18,
+                       .color = withAlpha(palette::white, 0.75f),
+                       .align = Align::Left,
+                       .style = FontStyle::Regular,
+                       .shadow = false,
+                       .wrap = true});
+}
+
+}  // namespace
+
+std::shared_ptr<GameSettingsManager> settingsPanelControls(
+    Scene& scene, GameObject& panel, GameObject& card,
+    const std::shared_ptr<audio::AudioSource>& music,
+    const std::shared_ptr<audio::AudioSource>& click) {
+    auto manager = panel.add<GameSettingsManager>();
+    manager->GameMusicAudioSource = music;
+    manager->ClickSoundAudioSource = click;
+    sound(scene, card, *manager);
+    graphics(scene, card, *manager);
+    controls(scene, card, *manager);
+    saveAndCancel(scene, card, *manager);
+    return manager;
+}
+
+}  // namespace game::layouts

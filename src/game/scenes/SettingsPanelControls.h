@@ -1,0 +1,31 @@
+// What the main menu's settings panel holds: the music and click volumes, the
+// three graphics levels, the three control modes as pictures, save and cancel,
+// driven by GameSettingsManager on the panel itself (its load runs at every
+// opening). The menu's own layout gives the panel, its card with a title, coins
+// and close control, and the screen's two audio sources.
+#pragma once
+
+#include "game/scenes/Kit.h"
+
+#include <memory>
+
+namespace platform::audio {
+class AudioSource;
+}
+
+namespace game {
+class GameSettingsManager;
+}
+
+namespace game::layouts {
+
+// The room the controls take on the card, below its top band of kPanelTop.
+inline constexpr glm::vec2 kSettingsPanelSize{900, 600};
+inline constexpr float kPanelTop = 96.0f;
+
+std::shared_ptr<GameSettingsManager> settingsPanelControls(
+    platform::Scene& scene, platform::GameObject& panel, platform::GameObject& card,
+    const std::shared_ptr<platform::audio::AudioSource>& music,
+    const std::shared_ptr<platform::audio::AudioSource>& click);
+
+}  // namespace game::layouts
