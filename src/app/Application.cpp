@@ -10,6 +10,7 @@
 #include "game/play/DrivingActions.h"
 #include "game/play/PlayTemplates.h"
 #include "game/scenes/SceneRegistry.h"
+#include "game/settings/SettingsActions.h"
 #include "game/state/Keys.h"
 #include "game/state/Scenes.h"
 #include "game/validation/Autopilot.h"
@@ -195,6 +196,7 @@ private:
             return game::validation::Autopilot::attach(vehicle);
         });
         game::registerScreenActions(*script_);
+        game::registerSettingsActions(*script_);
         // The window's size, for screenshots at other sizes than the default.
         script_->addAction("window_size", [this](Engine&, automation::ActionRun& run) {
             const auto& size = run.value("window_size");

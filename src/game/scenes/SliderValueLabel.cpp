@@ -13,6 +13,10 @@ SliderValueLabel::SliderValueLabel(std::shared_ptr<platform::ui::Slider> slider,
     : slider_(std::move(slider)), format_(std::move(format)) {
 }
 
+void SliderValueLabel::onCreate() {
+    if (slider_) keep(slider_->onValueChanged.connect([this] { show(); }));
+}
+
 void SliderValueLabel::show() {
     if (!slider_ || !format_) return;
     const float value = slider_->value();

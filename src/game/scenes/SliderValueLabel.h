@@ -1,6 +1,6 @@
 // Shows a slider's value in the text on its own object, in the setting's unit
-// ("250 m", "3.5", "80 %"). Rewritten only when the value changed; a label on a
-// hidden panel catches up the moment the panel shows.
+// ("250 m", "3.5", "80 %"), rewritten the moment the value changes; a label on a
+// hidden panel catches up when the panel shows.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -19,8 +19,8 @@ public:
 
     SliderValueLabel(std::shared_ptr<platform::ui::Slider> slider, Format format);
 
+    void onCreate() override;
     void onActivate() override { show(); }
-    void onUpdate() override { show(); }
 
     // The texts of the settings' units.
     static std::string percent(float value);     // 0..1 as "80 %"

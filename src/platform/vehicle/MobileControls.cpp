@@ -62,7 +62,7 @@ std::shared_ptr<GameObject> MobileControls::build(Scene& scene, GameObject& uiPa
             Shape::Circle, palette::blue, Icon::ArrowLeft);
         set->rightArrow = control(
             s, "rightArrow", *holder,
-            {.anchor = bottomLeft, .pivot = bottomLeft, .position = {215, -40}, .size = {150, 150}},
+            {.anchor = bottomLeft, .pivot = bottomLeft, .position = {230, -40}, .size = {150, 150}},
             Shape::Circle, palette::blue, Icon::ArrowRight);
 
         set->steeringWheel = s.create("steeringWheel", holder.get());
@@ -73,7 +73,7 @@ std::shared_ptr<GameObject> MobileControls::build(Scene& scene, GameObject& uiPa
         set->brakePedal = control(s, "brakePedal", *holder,
                                   {.anchor = bottomRight,
                                    .pivot = bottomRight,
-                                   .position = {-205, -40},
+                                   .position = {-222, -40},
                                    .size = {140, 170}},
                                   Shape::Rounded, palette::red, Icon::Brake);
         set->gasPedal = control(s, "gasPedal", *holder,

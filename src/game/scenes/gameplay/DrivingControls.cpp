@@ -23,7 +23,7 @@ kit::ObjectPtr gearShifter(Parts& parts, GameObject& controls) {
     UIManager& hud = parts.hud;
     auto gear =
         kit::node(scene, "gearShifter", &controls,
-                  {.anchor = {1, 1}, .pivot = {1, 1}, .position = {-380, -40}, .size = {78, 230}});
+                  {.anchor = {1, 1}, .pivot = {1, 1}, .position = {-408, -40}, .size = {78, 230}});
     auto lever = gear->add<Scrollbar>(ScrollbarDef{.value = 0,
                                                    .steps = 3,
                                                    .vertical = true,
@@ -62,7 +62,7 @@ void buildDrivingControls(Parts& parts) {
     parts.controlButtons.push_back(gearShifter(parts, *controls));
     auto hand = kit::button(
         scene, "hand", controls.get(),
-        {.anchor = {1, 1}, .pivot = {1, 1}, .position = {-540, -175}, .size = {90, 90}},
+        {.anchor = {1, 1}, .pivot = {1, 1}, .position = {-568, -175}, .size = {90, 90}},
         kit::ButtonStyle{
             .icon = Icon::Hand, .color = palette::yellow, .textColor = palette::ink, .round = true},
         hud, "OnHandGear");
