@@ -2,6 +2,7 @@
 
 #include "game/menus/Screens.h"
 #include "game/monetisation/AdsLoader.h"
+#include "game/settings/GameSettingsManager.h"
 #include "game/state/Coins.h"
 #include "game/state/Keys.h"
 #include "game/state/Prefs.h"
@@ -70,6 +71,8 @@ void MainManager::backKey() {
         OnExitNo();
     } else if (isSetting) {
         OnSettingNo();
+        // The back key is the panel's cancel too: the volumes go back.
+        if (GameSettingsManager::instance.alive()) GameSettingsManager::instance->CancelSettings();
     } else if (isPrivacyPolicy) {
         isPrivacyPolicy = false;
         if (privacyPolicyPanel) privacyPolicyPanel->setActive(false);

@@ -13,6 +13,9 @@ class Scene;
 namespace platform::ui {
 class Text;
 }
+namespace platform::audio {
+class AudioSource;
+}
 
 namespace game::layouts {
 
@@ -25,12 +28,16 @@ void gameOver(platform::Scene& scene);
 void navigationSandbox(platform::Scene& scene);
 
 // The main menu's settings panel (named settingPanel, hidden) with the coin
-// display it carries; its close control is the controller's OnSettingNo.
+// display it carries and the settings themselves, which set the volumes of the
+// screen's music and click sources; its close control is the controller's
+// OnSettingNo.
 struct SettingsPanel {
     std::shared_ptr<platform::GameObject> root;
     std::shared_ptr<platform::ui::Text> coins;
 };
 SettingsPanel settingsPanel(platform::Scene& scene, platform::GameObject* canvas,
-                            platform::Component& controller);
+                            platform::Component& controller,
+                            const std::shared_ptr<platform::audio::AudioSource>& music,
+                            const std::shared_ptr<platform::audio::AudioSource>& click);
 
 }  // namespace game::layouts

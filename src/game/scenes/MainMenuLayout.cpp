@@ -132,7 +132,9 @@ void mainMenu(Scene& scene) {
              {.anchor = {0, 0}, .pivot = {0, 0}, .position = {60, 588}, .size = {300, 76}});
     menu->totalCoin = panels::coinCorner(scene, canvas.get(), *menu, "totalCoin");
 
-    auto settings = settingsPanel(scene, canvas.get(), *menu);
+    // Before the settings panel, whose volumes are theirs.
+    const auto audio = panels::screenAudio(scene);
+    auto settings = settingsPanel(scene, canvas.get(), *menu, audio.music, audio.click);
     menu->settingPanel = settings.root;
     menu->settingCoin = settings.coins;
     menu->privacyPolicyPanel = privacyPanel(scene, canvas.get(), *menu);
@@ -141,7 +143,6 @@ void mainMenu(Scene& scene) {
     menu->loading = kit::loadingScreen(scene, canvas.get(), false).root;
     promoPopup(scene);
 
-    const auto audio = panels::screenAudio(scene);
     menu->Music = audio.music;
     menu->Sound = audio.click;
     kit::clickSounds(scene, *audio.click);

@@ -26,11 +26,11 @@ float volumeOf(const std::shared_ptr<audio::AudioSource>& source) {
 }
 
 void sound(Scene& scene, GameObject& card, GameSettingsManager& manager) {
-    auto box = kit::section(scene, "soundSection", &card, at(kMargin, kPanelTop, {kColumn, 226}),
+    auto box = kit::section(scene, "soundSection", &card, at(kMargin, kPanelTop, {kColumn, 222}),
                             "SOUND", Icon::Music);
     const auto row = [](int i) {
         return glm::vec2{
-            16, kit::kSectionTop + 4 + static_cast<float>(i) * (kit::kSliderRowHeight + 8)};
+            16, kit::kSectionTop + 4 + static_cast<float>(i) * (kit::kSliderRowHeight + 4)};
     };
     manager.GameMusicSlider = kit::sliderRow(scene, box.get(), row(0), kInner,
                                              {.name = "GameMusicSlider",
@@ -52,7 +52,7 @@ void sound(Scene& scene, GameObject& card, GameSettingsManager& manager) {
 
 void graphics(Scene& scene, GameObject& card, GameSettingsManager& manager) {
     auto box = kit::section(scene, "graphicsSection", &card,
-                            at(kMargin, kPanelTop + 242, {kColumn, 150}), "GRAPHICS", Icon::Star);
+                            at(kMargin, kPanelTop + 234, {kColumn, 142}), "GRAPHICS", Icon::Star);
     manager.graphicGlow =
         kit::choiceRow(scene, "graphics", box.get(), at(16, kit::kSectionTop + 2, {kInner, 84}),
                        {kit::Choice{"LOW", "plain, fastest"}, kit::Choice{"MEDIUM", "bushes, haze"},
@@ -62,7 +62,7 @@ void graphics(Scene& scene, GameObject& card, GameSettingsManager& manager) {
 
 void controls(Scene& scene, GameObject& card, GameSettingsManager& manager) {
     const float x = kMargin + kColumn + kGap;
-    auto box = kit::section(scene, "controlsSection", &card, at(x, kPanelTop, {kColumn, 392}),
+    auto box = kit::section(scene, "controlsSection", &card, at(x, kPanelTop, {kColumn, 376}),
                             "CONTROLS", Icon::SteeringWheel);
     manager.controlsGlow =
         kit::controlModeRow(scene, box.get(), at(16, kit::kSectionTop + 6, {kInner, 150}), manager);
@@ -80,7 +80,7 @@ void controls(Scene& scene, GameObject& card, GameSettingsManager& manager) {
 }
 
 void saveAndCancel(Scene& scene, GameObject& card, GameSettingsManager& manager) {
-    const float y = kSettingsPanelSize.y - 24 - 72;
+    const float y = kSettingsPanelSize.y - 22 - 72;
     const float right = kSettingsPanelSize.x - kMargin;
     kit::button(scene, "cancelSettingsButton", &card, at(right - 2 * 220 - 16, y, {220, 72}),
                 kit::ButtonStyle{

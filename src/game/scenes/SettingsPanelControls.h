@@ -19,9 +19,10 @@ class GameSettingsManager;
 
 namespace game::layouts {
 
-// The room the controls take on the card, below its top band of kPanelTop.
-inline constexpr glm::vec2 kSettingsPanelSize{900, 600};
-inline constexpr float kPanelTop = 96.0f;
+// The card the controls need, and the band at its top left to the menu's title,
+// coins and close control.
+inline constexpr glm::vec2 kSettingsPanelSize{900, 610};
+inline constexpr float kPanelTop = 124.0f;
 
 std::shared_ptr<GameSettingsManager> settingsPanelControls(
     platform::Scene& scene, platform::GameObject& panel, platform::GameObject& card,

@@ -2,6 +2,7 @@
 #include "game/scenes/Graphics.h"
 #include "game/scenes/Kit.h"
 #include "game/scenes/Layouts.h"
+#include "game/settings/GameSettingsManager.h"
 #include "game/state/LoadingManager.h"
 #include "game/state/Splash.h"
 #include "platform/core/GameObject.h"
@@ -32,6 +33,8 @@ public:
 }  // namespace
 
 void splash(Scene& scene) {
+    // The run starts with the graphics level saved in an earlier one.
+    GameSettingsManager::applyStoredGraphics(scene.engine());
     auto root = kit::canvas(scene, "canvas");
     kit::backdrop(scene, root.get(), rgb(0x5ec8ff), rgb(0x2377e8));
     scene.create("splash")->add<Splash>();

@@ -9,6 +9,7 @@
 #include "game/state/Keys.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/ui/Slider.h"
@@ -206,4 +207,22 @@ TEST_F(MenuSettings, AStartAppliesTheSavedGraphicsOnceThePanelHasBeenOpened) {
     world.prefs().setInt(keys::FirstRunSet, 1);
     GameSettingsManager::applyStoredGraphics(world.engine());
     EXPECT_EQ(quality(), 1);
+}
+
+TEST(MainMenuScene, TheBackKeyClosesTheSettingsPanelAndPutsTheVolumesBack) {
+    test::TestWorld world;
+    world.start("MainMenu");
+    world.frames(2);
+    ASSERT_TRUE(world.press("OnSetting"));
+    world.frames(1);
+    EXPECT_EQ(world.prefs().getInt(keys::Sound, 0), 1);
+    auto& manager = *GameSettingsManager::instance;
+    world.find("GameMusicSlider")->get<ui::Slider>()->setValue(0.8f);
+    ASSERT_EQ(manager.GameMusicAudioSource->volume(), 0.8f);
+    world.engine().input().setKey(Key::Escape, true);
+    world.engine().input().setKey(Key::Escape, false);
+    world.frames(1);
+    EXPECT_FALSE(world.find("settingPanel")->activeSelf());
+    EXPECT_EQ(manager.GameMusicAudioSource->volume(), 0.5f);
+    EXPECT_EQ(world.prefs().getFloat(keys::MusicChange, 0), 0.5f);
 }
