@@ -124,6 +124,9 @@ void PauseFunc::SaveSettings() {
     store.setInt(keys::Expert, expertiseFinal_Value);
     ChecControl();
     CheckBeforeSavingSettings();
+    // The volume saved is the player's now: the screens stop writing their default
+    // over it when they open, as after the main menu's settings panel.
+    store.setInt(keys::Sound, 1);
 }
 
 void PauseFunc::ChecControl() {

@@ -83,7 +83,7 @@ TEST_F(PauseMenu, EachSliderIsInForceAtOnceCancelPutsItBackAndSaveKeepsIt) {
     }
 }
 
-TEST_F(PauseMenu, SaveStoresEverythingInItsOrderAndTheExpertiseTwice) {
+TEST_F(PauseMenu, SaveStoresEverythingInItsOrderTheExpertiseTwiceAndMarksTheVolumesAsSet) {
     pause().SetExpertise(1);
     writes.clear();
     pause().SaveSettings();
