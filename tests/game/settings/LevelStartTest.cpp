@@ -145,6 +145,19 @@ TEST_F(LevelStart, OutOfRangeIndicesHighlightNothingLeaveTheModeAndStillWriteFir
     EXPECT_EQ(writes, Writes{"FirstSave"});
 }
 
+// A hand-edited store: a settings key holding text reads as 0, which its slider clamps.
+TEST_F(LevelStart, ASettingsKeyOfTheWrongKindIsAppliedAsTheLowEndAndLeftAsItIs) {
+    start([](test::TestWorld& w) {
+        w.prefs().setInt(keys::FirstSave, 1);
+        w.prefs().setText(keys::DistanceChange, "NaN");
+        w.prefs().setText(keys::TiltSensChange, "fast");
+    });
+    EXPECT_EQ(camera().farClipDistance(), 200.0f);
+    EXPECT_EQ(package().tiltSensitivity, 2.0f);
+    EXPECT_EQ(world.prefs().getText(keys::DistanceChange, ""), "NaN");
+    EXPECT_EQ(writes, Writes{"FirstSave"});
+}
+
 TEST_F(LevelStart, StoredExpertiseTwoIsHighlighted) {
     start([](test::TestWorld& w) { w.prefs().setInt(keys::Expert, 2); });
     EXPECT_EQ(glows("expertiseGlow"), "001");

@@ -90,8 +90,9 @@ TEST_F(PauseMenu, SaveStoresEverythingInItsOrderTheExpertiseTwiceAndMarksTheVolu
     EXPECT_EQ(writes,
               (std::vector<std::string>{"Controls", "MusicChange", "DistanceChange",
                                         "DashBoardChange", "ArrowSensChange", "TiltSensChange",
-                                        "ControlGravity", "Expert", "Expert"}));
+                                        "ControlGravity", "Expert", "Expert", "Sound"}));
     EXPECT_EQ(world.prefs().getInt(keys::Expert, -1), 1);
+    EXPECT_EQ(world.prefs().getInt(keys::Sound, 0), 1);
 }
 
 TEST_F(PauseMenu, TiltChosenThenCancelledStaysInForceUntilTheNextOpening) {
