@@ -267,7 +267,9 @@ TEST(Result, TheBadgeSaysWhichFigureThisRunBeat) {
         w.frames(1);
         GameOver& r = resultOf(w);
         EXPECT_EQ(r.newBest->activeSelf(), c.shown);
-        if (c.shown) EXPECT_EQ(r.newBestText->text(), c.says);
+        if (c.shown) {
+            EXPECT_EQ(r.newBestText->text(), c.says);
+        }
     }
 }
 
