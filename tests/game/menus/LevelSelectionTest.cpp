@@ -38,8 +38,11 @@ std::string look(const LevelSelection& s, int level) {
 
 std::string looks(const LevelSelection& s, int from, int to) {
     std::string out;
-    for (int n = from; n <= to; ++n)
-        out += (n > from ? " " : "") + look(s, n);
+    for (int n = from; n <= to; ++n) {
+        // Two appends: a literal plus a temporary trips GCC 12's false -Wrestrict at -O3.
+        if (n > from) out += ' ';
+        out += look(s, n);
+    }
     return out;
 }
 
