@@ -80,8 +80,7 @@ void PauseFunc::MusicValueChange() {
 }
 
 void PauseFunc::DistanceIncrease() {
-    if (!UIManager::instance.alive() || !UIManager::instance->mainCam) return;
-    if (auto* camera = UIManager::instance->mainCam->get<render::Camera>())
+    if (auto* camera = SettingsWidgets::levelCamera())
         camera->setFarClipDistance(valueOf(widgets.ViewDistance));
 }
 

@@ -1,6 +1,5 @@
 #include "game/settings/SettingsCheck.h"
 
-#include "game/play/UIManager.h"
 #include "game/state/Keys.h"
 #include "game/state/Prefs.h"
 #include "platform/core/Log.h"
@@ -21,8 +20,7 @@ void show(const std::shared_ptr<GameObject>& object, bool visible) {
 }
 
 float farClip() {
-    if (!UIManager::instance.alive() || !UIManager::instance->mainCam) return 0.0f;
-    const auto* camera = UIManager::instance->mainCam->get<render::Camera>();
+    const auto* camera = SettingsWidgets::levelCamera();
     return camera ? camera->farClipDistance() : 0.0f;
 }
 

@@ -35,11 +35,6 @@ float valueOf(const SliderPtr& slider, SliderRange range) {
     return slider ? slider->value() : range.min;
 }
 
-render::Camera* levelCamera() {
-    if (!UIManager::instance.alive() || !UIManager::instance->mainCam) return nullptr;
-    return UIManager::instance->mainCam->get<render::Camera>();
-}
-
 // Writes the scene's value, then shows what the store holds now.
 void captureInto(store::PreferenceStore& store, std::string_view key, float value,
                  const SliderPtr& slider) {
@@ -49,6 +44,13 @@ void captureInto(store::PreferenceStore& store, std::string_view key, float valu
 
 }  // namespace
 
+render::Camera* SettingsWidgets::levelCamera() {
+    if (!UIManager::instance.alive() || !UIManager::instance->mainCam) return nullptr;
+    return UIManager::instance->mainCam->get<render::Camera>();
+}
+
+// Setting a range clamps the value, and a clamp that moves it runs its handler; the
+// order below is the one those handlers have always seen.
 void SettingsWidgets::setRanges(const std::function<void()>& afterViewDistance) const {
     setRange(ViewDistance, kViewDistance, true);
     if (afterViewDistance) afterViewDistance();

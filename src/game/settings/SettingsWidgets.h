@@ -20,6 +20,9 @@
 namespace platform {
 class Engine;
 }
+namespace platform::render {
+class Camera;
+}
 
 namespace game {
 
@@ -48,6 +51,9 @@ struct SettingsWidgets {
     SliderPtr ControlsGranvity;
     selection::Highlights controlsGlow;
     selection::Highlights expertiseGlow;
+
+    // The camera on the level's mainCam, or null.
+    static platform::render::Camera* levelCamera();
 
     // The five ranges, in this order: view distance, dashboard, tilt, arrow,
     // gravity. `afterViewDistance` runs between the first two.
