@@ -60,6 +60,12 @@ void MainManager::onUpdate() {
 }
 
 void MainManager::backKey() {
+    for (const Object& overlay : overlays) {
+        if (overlay && overlay->activeInHierarchy()) {
+            overlay->setActive(false);
+            return;
+        }
+    }
     const int open = int{isExit} + int{isSetting} + int{isPrivacyPolicy} + int{isFreeCash};
     if (open == 0) {
         // Opened by the back key the dialog simply appears; OnExit pops it in.

@@ -7,7 +7,9 @@
 // "TotalEarning" and the back key acts on the panel flags: with none set it
 // opens the exit dialog, with exactly one it closes that panel, with two or more
 // it does nothing. The notice shown at start sets no flag, so the back key
-// opens the exit dialog over it.
+// opens the exit dialog over it. Windows laid over the whole menu (the
+// cross-promotion pop-up, the more-games list) take the back key first: it closes
+// the topmost of them and nothing else.
 #pragma once
 
 #include "game/menus/FreeCashOffer.h"
@@ -17,6 +19,7 @@
 #include "platform/ui/Text.h"
 
 #include <memory>
+#include <vector>
 
 namespace game {
 
@@ -33,6 +36,7 @@ public:
     Object exitpanel;  // its first child pops in
     Object freeCashPanel;
     Object loading;
+    std::vector<Object> overlays;  // topmost first
     std::shared_ptr<platform::audio::AudioSource> Sound;
     std::shared_ptr<platform::audio::AudioSource> Music;
 

@@ -5,6 +5,8 @@
 // overlay, and the cross-promotion pop-up above them all.
 #include "game/menus/MainManager.h"
 #include "game/monetisation/AdsObject.h"
+#include "game/promotion/MoreAppsHandler.h"
+#include "game/promotion/SelfCrossPromotionHandler.h"
 #include "game/scenes/Graphics.h"
 #include "game/scenes/Kit.h"
 #include "game/scenes/Layouts.h"
@@ -128,8 +130,9 @@ void mainMenu(Scene& scene) {
     auto play = titleAndPlay(scene, canvas.get(), *menu);
     kit::focusScope(*canvas, play);
     controlRow(scene, canvas.get(), *menu);
-    moreApps(scene, canvas.get(),
-             {.anchor = {0, 0}, .pivot = {0, 0}, .position = {60, 588}, .size = {300, 76}});
+    const auto more =
+        moreApps(scene, canvas.get(),
+                 {.anchor = {0, 0}, .pivot = {0, 0}, .position = {60, 588}, .size = {300, 76}});
     menu->totalCoin = panels::coinCorner(scene, canvas.get(), *menu, "totalCoin");
 
     // Before the settings panel, whose volumes are theirs.
@@ -141,7 +144,8 @@ void mainMenu(Scene& scene) {
     menu->exitpanel = exitPanel(scene, canvas.get(), *menu);
     menu->freeCashPanel = panels::freeCashPanel(scene, canvas.get(), *menu);
     menu->loading = kit::loadingScreen(scene, canvas.get(), false).root;
-    promoPopup(scene);
+    const auto promo = promoPopup(scene);
+    menu->overlays = {promo->PromoWindow, more->moreAppsPanel};
 
     menu->Music = audio.music;
     menu->Sound = audio.click;

@@ -104,6 +104,27 @@ TEST(MainMenu, TheBackKeyActsOnExactlyOneOpenPanelAndOpensTheExitDialogOnNone) {
     }
 }
 
+TEST(MainMenu, TheBackKeyClosesTheWindowsOverTheMenuBeforeItOpensTheExitDialog) {
+    TestWorld w;
+    w.prefs().setInt("FirstTime", 1);
+    w.start(scenes::MainMenu);
+    w.frames(1);
+    // The more-games list is open and the cross-promotion pop-up came up over it.
+    w.find("moreAppsPanel")->setActive(true);
+    w.find("PromoWindow")->setActive(true);
+
+    w.key(Key::Escape);
+    EXPECT_FALSE(shown(w, "PromoWindow"));
+    EXPECT_TRUE(shown(w, "moreAppsPanel"));
+    EXPECT_FALSE(shown(w, "exitpanel"));
+    w.key(Key::Escape);
+    EXPECT_FALSE(shown(w, "moreAppsPanel"));
+    EXPECT_FALSE(shown(w, "exitpanel"));
+    EXPECT_FALSE(menuOf(w).isExit);
+    w.key(Key::Escape);
+    EXPECT_TRUE(shown(w, "exitpanel"));
+}
+
 TEST(MainMenu, OnlyTheExitControlPopsTheDialogInAndTheBackKeyClosesIt) {
     TestWorld w;
     w.start(scenes::MainMenu);
