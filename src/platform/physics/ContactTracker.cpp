@@ -16,7 +16,11 @@ bool isTrigger(const btCollisionObject* object) {
     return !object->hasContactResponse();
 }
 
+// A real shape test that also answers for a compound body asleep next to a static
+// trigger: with no distance threshold Bullet hands a compound's children to its
+// contact algorithms, which skip a pair of two resting objects and report nothing.
 struct OverlapTest : btCollisionWorld::ContactResultCallback {
+    OverlapTest() { m_closestDistanceThreshold = btScalar(1e-4); }
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
                              const btCollisionObjectWrapper*, int, int) override {
         if (point.getDistance() <= 0) overlapping = true;

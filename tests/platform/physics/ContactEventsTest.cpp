@@ -79,25 +79,36 @@ TEST(ContactEvents, OverlappingBoundsAloneFireNothing) {
         EXPECT_TRUE(ofKind(world.step(kStep), ContactKind::TriggerEnter).empty());
 }
 
-// The parking spot counts stays while the car rests, and a resting body goes to sleep.
+// The parking spot counts stays while the car rests, and a resting body goes to sleep:
+// a plain box and a compound chassis (the car's) alike.
 TEST(ContactEvents, StaysContinueWhileTheBodySleepsInside) {
-    World world;
-    addGround(world);
-    addBox(world, BodyType::Static, {0, 1, 0}, {2, 1, 2}, kTrigger, true);
-    const BodyId box = addBox(world, BodyType::Dynamic, {0, 0.6f, 0}, glm::vec3(0.5f), kBody);
-
-    int enters = 0;
-    int stays = 0;
-    const int steps = 300;
-    for (int i = 0; i < steps; ++i) {
-        const auto& events = world.step(kStep);
-        enters += int(ofKind(events, ContactKind::TriggerEnter).size());
-        stays += int(ofKind(events, ContactKind::TriggerStay).size());
-        EXPECT_TRUE(ofKind(events, ContactKind::TriggerExit).empty()) << "step " << i;
+    const ShapeDef shapes[] = {
+        BoxShapeDef{.halfExtents = glm::vec3(0.5f)},
+        CompoundShapeDef{.children = {{.shape = BoxShapeDef{.halfExtents = glm::vec3(0.5f)}}}},
+    };
+    for (const ShapeDef& shape : shapes) {
+        SCOPED_TRACE(shape.index() == 0 ? "box" : "compound");
+        World world;
+        addGround(world);
+        addBox(world, BodyType::Static, {0, 1, 0}, {2, 1, 2}, kTrigger, true);
+        const BodyId body = world.create(BodyDef{.type = BodyType::Dynamic,
+                                                 .mass = 1.0f,
+                                                 .position = {0, 0.6f, 0},
+                                                 .shape = shape,
+                                                 .userData = kBody});
+        int enters = 0;
+        int stays = 0;
+        const int steps = 300;
+        for (int i = 0; i < steps; ++i) {
+            const auto& events = world.step(kStep);
+            enters += int(ofKind(events, ContactKind::TriggerEnter).size());
+            stays += int(ofKind(events, ContactKind::TriggerStay).size());
+            EXPECT_TRUE(ofKind(events, ContactKind::TriggerExit).empty()) << "step " << i;
+        }
+        EXPECT_EQ(enters, 1);
+        EXPECT_EQ(stays, steps);
+        EXPECT_EQ(world.bulletBody(body)->getActivationState(), ISLAND_SLEEPING);
     }
-    EXPECT_EQ(enters, 1);
-    EXPECT_EQ(stays, steps);
-    EXPECT_EQ(world.bulletBody(box)->getActivationState(), ISLAND_SLEEPING);
 }
 
 TEST(ContactEvents, CollisionEnterFiresOncePerTouch) {
