@@ -2,17 +2,21 @@
 //   level_tool info                       the vehicles' measurements
 //   level_tool run LEVEL VEHICLE          one autopilot run, with a trace every second
 //   level_tool validate [LEVEL...]        the validation table for some levels
+//   level_tool drive LEVEL VEHICLE FILE   a drive script (drive and gear lines), traced
 //   level_tool shot LEVEL VEHICLE FILE.png [SECONDS] [overview|chase|high]
 // Content comes from $CURBSIDE_CONTENT or the build's data folder. Screenshots need a
 // display: xvfb-run -a -s "-screen 0 1280x720x24" level_tool shot 5 0 out.png
 #include "game/content/Content.h"
 #include "game/content/ContentError.h"
 #include "game/content/VehicleBuilder.h"
+#include "game/play/DrivingActions.h"
 #include "game/play/GameManager.h"
 #include "game/play/UIManager.h"
 #include "game/validation/Autopilot.h"
 #include "game/validation/HeadlessGame.h"
 #include "game/validation/LevelValidator.h"
+#include "platform/automation/ScriptRunner.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/render/CarMeshBuilder.h"
@@ -78,6 +82,43 @@ int run(const Content& content, int level, int vehicleIndex) {
     }
     std::printf("timed out\n");
     return 1;
+}
+
+// One line of the car's state: where it is, how it moves and what the referee sees.
+void trace(HeadlessGame& game) {
+    const auto& hud = *game::UIManager::instance;
+    auto* car = vehicle::VehicleController::activePlayer.get();
+    const glm::vec3 p = car->transform().position();
+    std::printf(
+        "t %6.2f  pos %7.2f %7.2f  heading %6.1f  speed %6.2f  gear %2d  drivable %d  "
+        "thr %.2f brk %.2f  fill %.3f ring %d  hits %d  carried %d\n",
+        game.engine().time().time, p.x, p.z, car->transform().heading(), car->speedKmh(),
+        car->gear(), car->drivable, car->controls().throttle, car->controls().brake,
+        hud.parkiFill ? hud.parkiFill->fillAmount() : -1.0f,
+        hud.parkingImg && hud.parkingImg->activeSelf(), hud.downCollision,
+        car->transform().parent() != nullptr);
+}
+
+int drive(const Content& content, int level, int vehicleIndex, const std::string& file) {
+    HeadlessGame game(content, level, vehicleIndex);
+    automation::ScriptRunner runner{
+        automation::ScriptContext{.store = &game.prefs(), .kindOf = {}, .onlineChanged = {}}};
+    game::registerDrivingActions(runner);
+    std::string error;
+    if (!runner.load(file, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
+    game.engine().addSystem(runner);
+    for (int frame = 0; frame < 60 * 120 && !game.engine().quitting(); ++frame) {
+        game.frames(1);
+        if (!game::UIManager::instance.alive() || !vehicle::VehicleController::activePlayer.alive())
+            break;
+        if (frame % 6 == 0) trace(game);
+    }
+    game.engine().removeSystem(runner);
+    if (runner.failed()) std::printf("%s\n", runner.failure().c_str());
+    return runner.failed() ? 1 : 0;
 }
 
 int validate(const Content& content, const std::vector<int>& levels) {
@@ -161,7 +202,8 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
         std::fprintf(stderr,
-                     "usage: level_tool info | run L V | validate [L...] | shot L V FILE\n");
+                     "usage: level_tool info | run L V | validate [L...] | drive L V FILE | shot L "
+                     "V FILE\n");
         return 2;
     }
     log::configure({}, std::getenv("LEVEL_TOOL_LOG") == nullptr);
@@ -170,6 +212,8 @@ int main(int argc, char** argv) {
         if (args[0] == "info") return info(content);
         if (args[0] == "run" && args.size() >= 3)
             return run(content, std::stoi(args[1]), std::stoi(args[2]));
+        if (args[0] == "drive" && args.size() >= 4)
+            return drive(content, std::stoi(args[1]), std::stoi(args[2]), args[3]);
         if (args[0] == "validate") {
             std::vector<int> levels;
             for (std::size_t i = 1; i < args.size(); ++i)
