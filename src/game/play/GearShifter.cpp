@@ -72,7 +72,6 @@ void GearShifter::gearChange(float value) {
     if (next == g) return;
     g = next;
     vehicle::VehicleController& active = *vehicle::VehicleController::activePlayer;
-    active.semiAutomatic = true;
     vehicle::VehicleController* car = levelVehicle();
     GameObject* firstChild =
         car && car->gameObject().childCount() > 0 ? &car->gameObject().child(0) : nullptr;
@@ -96,6 +95,8 @@ void GearShifter::gearChange(float value) {
             active.neutral = true;
             if (car) car->drivable = false;
             paintLabels(hud, kRed, kWhite, kWhite);
+            // The reversing lights agree with the lever: off in park too.
+            if (firstChild) firstChild->setActive(false);
             break;
     }
 }

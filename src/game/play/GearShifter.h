@@ -1,6 +1,8 @@
 // The park / drive / reverse lever of the level: a three-position scrollbar among
 // the vehicle's dashboard controls. The vehicle waits in park until the player
-// picks drive or reverse.
+// picks drive or reverse. The lever is the one place the car's direction is chosen
+// (the gear keys, the gamepad and the scripts move it too), so its labels, the
+// reversing lights and the way the car goes always agree.
 #pragma once
 
 #include "platform/core/Component.h"

@@ -304,7 +304,6 @@ void Autopilot::shift(int gear) {
     car_->shift(gear);
     car_->neutral = false;
     car_->drivable = true;
-    car_->semiAutomatic = false;  // the pedals keep their roles in reverse
 }
 
 void Autopilot::drive(float throttle, float brake, float steer) {

@@ -72,8 +72,7 @@ CarControls DriverInput::read(const Input& input, const MobileControls* controls
         if (controls->gasHeld()) throttle = 1.0f;
         if (controls->brakeHeld()) brake = 1.0f;
     }
-    // The handbrake holds the car without counting as the brake pedal, so holding it at
-    // a stop never shifts a semi-automatic car into reverse.
+    // The handbrake holds the car without counting as the brake pedal.
     out.handbrake = input.key(Key::Space);
     out.throttle = out.handbrake ? 0.0f : throttle;
     out.brake = brake;

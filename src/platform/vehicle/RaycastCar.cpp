@@ -24,8 +24,6 @@ using physics::toGlm;
 
 constexpr float kKmhPerMs = 3.6f;
 constexpr float kTopSpeedBand = 2.0f;  // km/h over which the engine eases off
-constexpr float kStoppedSpeed = 1.0f;  // km/h: slow enough to shift direction
-constexpr float kShiftDelay = 0.25f;   // s of braking at a stop before reversing
 constexpr float kPedalDeadZone = 0.05f;
 constexpr float kOverspeedBrakeShare = 0.25f;  // of brakeTorque, 10 km/h over the limit
 // A held car's leftover sliding (m/s) that the hold removes outright; anything faster
@@ -128,7 +126,6 @@ struct RaycastCar::Impl {
 
     bool build();
     void update(float dt);
-    void shift(float dt, float absSpeed);
     float steerLimit(float absSpeed) const;
     float wheelSteer(std::size_t wheel, float angle) const;
     bool groundMoving() const;
@@ -155,12 +152,10 @@ struct RaycastCar::Impl {
     CarControls controls;
     Gear gear = Gear::Drive;
     bool drivable = true;
-    bool semiAutomatic = false;
     float engineTorque;
     float maxSpeed;
     float steer = 0.0f;  // radians, positive to the right
-    float shiftTimer = 0.0f;
-    bool held = false;  // braked at a stop; only the throttle releases it
+    bool held = false;   // braked at a stop; only the throttle releases it
     // The held car's ground as seen in the previous step, to extrapolate its motion.
     BodyId lastGround;
     btVector3 lastGroundVelocity{0, 0, 0};
@@ -356,37 +351,6 @@ void RaycastCar::Impl::holdToGround(btRigidBody& body, float dt) {
     body.setAngularVelocity(body.getAngularVelocity() + up * (yaw * share));
 }
 
-void RaycastCar::Impl::shift(float dt, float absSpeed) {
-    if (!semiAutomatic || !drivable) {
-        shiftTimer = 0.0f;
-        return;
-    }
-    const bool throttle = controls.throttle > kPedalDeadZone;
-    const bool brake = controls.brake > kPedalDeadZone;
-    const bool stopped = absSpeed < kStoppedSpeed;
-    if (gear == Gear::Reverse) {
-        // In reverse the throttle pedal brakes; once stopped it selects Drive.
-        if (stopped && throttle && !brake) gear = Gear::Drive;
-        shiftTimer = 0.0f;
-        return;
-    }
-    if (gear != Gear::Drive && throttle && !brake) {
-        gear = Gear::Drive;
-        shiftTimer = 0.0f;
-        return;
-    }
-    // A short delay, so braking to a stop does not roll straight on into reverse.
-    if (stopped && brake && !throttle) {
-        shiftTimer += dt;
-        if (shiftTimer >= kShiftDelay || gear != Gear::Drive) {
-            gear = Gear::Reverse;
-            shiftTimer = 0.0f;
-        }
-    } else {
-        shiftTimer = 0.0f;
-    }
-}
-
 float RaycastCar::Impl::steerLimit(float absSpeed) const {
     const float t = smoothstep(def.fullSteerSpeed, def.reducedSteerSpeed, absSpeed);
     return def.maxSteerAngle * (1.0f + (def.reducedSteerRatio - 1.0f) * t);
@@ -415,17 +379,12 @@ void RaycastCar::Impl::update(float dt) {
 
     const float speed = speedKmh(*body);
     const float absSpeed = std::fabs(speed);
-    shift(dt, absSpeed);
 
+    // The throttle drives in the gear's direction and the brake only ever brakes:
+    // nothing but requestGearChange turns the car round.
     const bool reverse = gear == Gear::Reverse;
-    float drive = 0.0f;
-    float brake = controls.brake;
-    if (gear == Gear::Drive) {
-        drive = controls.throttle;
-    } else if (reverse) {
-        drive = semiAutomatic ? controls.brake : controls.throttle;
-        if (semiAutomatic) brake = controls.throttle;
-    }
+    const float brake = controls.brake;
+    float drive = gear == Gear::Drive || reverse ? controls.throttle : 0.0f;
     if (!drivable || brake > kPedalDeadZone) drive = 0.0f;
     const bool driving = drive > kPedalDeadZone;
     // Latched, so a platform starting to turn under a stopped car drags it along
@@ -543,7 +502,6 @@ bool RaycastCar::requestGearChange(int gear) {
         return false;
     }
     impl_->gear = Gear(gear);
-    impl_->shiftTimer = 0.0f;
     return true;
 }
 
@@ -556,12 +514,6 @@ void RaycastCar::setDrivable(bool drivable) {
 }
 bool RaycastCar::drivable() const {
     return impl_->drivable;
-}
-void RaycastCar::setSemiAutomatic(bool semiAutomatic) {
-    impl_->semiAutomatic = semiAutomatic;
-}
-bool RaycastCar::semiAutomatic() const {
-    return impl_->semiAutomatic;
 }
 
 void RaycastCar::setEngineTorque(float torque) {
@@ -602,7 +554,6 @@ void RaycastCar::teleport(const glm::vec3& position, const glm::quat& rotation) 
         glm::length(rotation) > 1e-6f ? glm::normalize(rotation) : glm::identity<glm::quat>();
     impl_->world.teleport(impl_->chassis, position + r * impl_->centerOfMass, r);
     impl_->steer = 0.0f;
-    impl_->shiftTimer = 0.0f;
     impl_->held = false;
     for (int i = 0; i < impl_->vehicle->getNumWheels(); ++i) {
         btWheelInfo& wheel = impl_->vehicle->getWheelInfo(i);

@@ -6,14 +6,14 @@
 //  - Drive and Reverse push the car with engineTorque up to the gear's top speed
 //    (maxSpeed, or reverseSpeedRatio of it), easing off in the last 2 km/h. Above it
 //    (say, after a speed zone lowered maxSpeed) the car brakes gently down to it.
+//  - An automatic gearbox: the throttle drives in the gear's direction (forward in
+//    Drive, backward in Reverse), the brake slows the car in every gear, and the gear
+//    changes only through requestGearChange, never by itself. The forward ratios are
+//    the box's own business (the model has one).
 //  - Brake wins over throttle. Without throttle the car rolls with engine braking and,
 //    below holdSpeed, the brakes hold it until it is driven again; Park and
 //    drivable == false hold it always. A held car moves exactly with what it stands on
 //    (as far as its tyres grip) and falls asleep when that is still.
-//  - Semi-automatic shifting: stopped and braking for a moment shifts to Reverse,
-//    stopped and on the throttle shifts to Drive. In Reverse the pedals swap roles, so
-//    "brake" backs the car up and "throttle" brakes it. Off, gears change only through
-//    requestGearChange and throttle always drives in the gear's direction.
 //  - Steering: the wheels turn at most steerRate rad/s towards steer * limit, where the
 //    limit shrinks with speed (see CarDef); the front wheels follow Ackermann geometry.
 //  - Tyre friction and speeds are relative to what the wheels stand on: a car resting
@@ -66,8 +66,6 @@ public:
 
     void setDrivable(bool drivable);
     bool drivable() const;
-    void setSemiAutomatic(bool semiAutomatic);
-    bool semiAutomatic() const;
 
     // Speed zones change these while driving.
     void setEngineTorque(float torque);

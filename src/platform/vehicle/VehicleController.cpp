@@ -231,10 +231,8 @@ void VehicleController::onPhysicsStep() {
     car_->setMaxSpeed(maxSpeed);
     if (neutral) {
         if (car_->gear() != Gear::Neutral) car_->requestGearChange(int(Gear::Neutral));
-        car_->setSemiAutomatic(false);
-    } else {
-        if (wasNeutral_ || gearPending_) car_->requestGearChange(requestedGear_);
-        car_->setSemiAutomatic(semiAutomatic);
+    } else if (wasNeutral_ || gearPending_) {
+        car_->requestGearChange(requestedGear_);
     }
     wasNeutral_ = neutral;
     gearPending_ = false;

@@ -72,12 +72,10 @@ public:
     bool drivable = true;
     float engineTorque;  // N·m at the driven wheels (the CarDef's, 1500 normally)
     float maxSpeed;      // km/h (the CarDef's, 25 normally)
-    // True: in neutral whatever gear was requested, and no automatic shifting; false
-    // again: back in the last requested gear.
+    // True: in neutral whatever gear was requested; false again: back in the last
+    // requested gear. The gearbox shifts its forward gears by itself; the direction
+    // changes only through requestGearChange (see RaycastCar).
     bool neutral = false;
-    // Stopped and braking shifts to reverse, stopped and on the throttle to drive; in
-    // reverse the pedals swap roles (see RaycastCar).
-    bool semiAutomatic = false;
 
     // -1 reverse, 0 drive (also 1 neutral, 2 park); others are refused with a warning.
     void requestGearChange(int gear);

@@ -349,26 +349,26 @@ TEST(RaycastCar, RidesAlongOnATurningPlatform) {
                 glm::degrees(angle), drift * 1000, headingError);
 }
 
-TEST(RaycastCar, SemiAutomaticShiftsAtAStop) {
+// An automatic gearbox: the pedals never turn the car round, only a gear request does.
+TEST(RaycastCar, OnlyAGearRequestChangesTheDirection) {
     Track track;
-    track.car->setSemiAutomatic(true);
-    track.drive({.brake = 1}, 2);
-    EXPECT_EQ(track.car->gear(), Gear::Reverse);
-    EXPECT_LT(track.car->speedKmh(), -3.0f);  // the brake pedal backs up in reverse
-
-    // Throttle brakes the reversing car, then selects Drive once stopped.
-    float slowest = 0;
-    track.drive({.throttle = 1}, 4,
-                [&](const auto&) { slowest = std::min(slowest, track.car->speedKmh()); });
-    EXPECT_EQ(track.car->gear(), Gear::Drive);
-    EXPECT_GT(track.car->speedKmh(), 5.0f);
-    EXPECT_GT(slowest, -15.0f);
-
-    // Manual: braking at a stop only holds the car.
-    track.car->setSemiAutomatic(false);
-    track.drive({.brake = 1}, 5);
-    EXPECT_EQ(track.car->gear(), Gear::Drive);
-    EXPECT_NEAR(track.car->speedKmh(), 0.0f, 0.01f);
+    for (const Gear gear : {Gear::Drive, Gear::Reverse}) {
+        SCOPED_TRACE(int(gear));
+        track.car->requestGearChange(int(gear));
+        track.drive({.brake = 1}, 3);  // held at a stop, however long
+        EXPECT_EQ(track.car->gear(), gear);
+        EXPECT_NEAR(track.car->speedKmh(), 0.0f, 0.01f);
+        const float direction = gear == Gear::Drive ? 1.0f : -1.0f;
+        float against = 0;  // the most it ever went the wrong way
+        track.drive({.throttle = 1}, 2, [&](const auto&) {
+            against = std::max(against, -direction * track.car->speedKmh());
+        });
+        EXPECT_GT(direction * track.car->speedKmh(), 5.0f);
+        EXPECT_LT(against, 0.01f);
+        track.drive({.brake = 1}, 3);
+        EXPECT_EQ(track.car->gear(), gear);
+        EXPECT_NEAR(track.car->speedKmh(), 0.0f, 0.01f);
+    }
 }
 
 TEST(RaycastCar, GearRequestsAreChecked) {

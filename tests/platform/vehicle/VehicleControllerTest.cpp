@@ -363,8 +363,7 @@ TEST(VehicleController, NeutralDropsOutOfGearAndReturnsToTheRequestedOne) {
     });
     car->requestGearChange(-1);
     car->neutral = true;
-    car->semiAutomatic = true;
-    sim.key(Key::W, true);  // would shift a semi-automatic car into drive
+    sim.key(Key::W, true);  // the throttle drives nothing in neutral
     sim.seconds(1);
     EXPECT_EQ(int(car->car()->gear()), 1);
     EXPECT_NEAR(car->speedKmh(), 0.0f, 0.5f);

@@ -1,0 +1,87 @@
+#include "LevelPlay.h"
+
+#include "game/state/Scenes.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiSystem.h"
+
+#include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
+
+#include <cmath>
+
+namespace test {
+
+using namespace platform;
+
+LevelPlay::LevelPlay(int level, int vehicle) : game_(content(), level, vehicle) {
+    // The car's body joins its transform on the start spot at the first physics step.
+    game_.frames(6);
+}
+
+const game::content::Content& LevelPlay::content() {
+    static const game::content::Content c = game::content::Content::load(CURBSIDE_TEST_CONTENT);
+    return c;
+}
+
+vehicle::VehicleController& LevelPlay::car() {
+    return *vehicle::VehicleController::activePlayer;
+}
+
+game::GearShifter& LevelPlay::lever() {
+    for (game::GearShifter* g : engine().scene().componentsOf<game::GearShifter>(false))
+        if (g->onLever()) return *g;
+    throw std::runtime_error("the level has no gear lever");
+}
+
+game::UIManager& LevelPlay::hud() {
+    return *game::UIManager::instance;
+}
+
+void LevelPlay::shift(char gear) {
+    car().shift(gear == 'P' ? 2 : gear == 'D' ? 0 : -1);
+}
+
+void LevelPlay::pedals(float throttle, float brake, float steer) {
+    car().setAutopilotInput(
+        vehicle::CarInput{.throttle = throttle, .brake = brake, .steer = steer});
+}
+
+void LevelPlay::releasePedals() {
+    car().setAutopilotInput(std::nullopt);
+}
+
+void LevelPlay::seconds(double s) {
+    game_.frames(static_cast<int>(std::lround(s * 60.0)));
+}
+
+void LevelPlay::place(glm::vec3 position, float heading) {
+    car().car()->teleport(position, glm::angleAxis(glm::radians(heading), glm::vec3(0, 1, 0)));
+    game_.frames(2);
+}
+
+void LevelPlay::reach(float kmh) {
+    shift(kmh >= 0 ? 'D' : 'R');
+    pedals(1, 0);
+    for (int i = 0; i < 600 && std::fabs(car().speedKmh()) < std::fabs(kmh); ++i)
+        game_.frames(1);
+    ASSERT_GE(std::fabs(car().speedKmh()), std::fabs(kmh)) << "the car never reached " << kmh;
+}
+
+void LevelPlay::reload() {
+    engine().scenes().load(game::scenes::GamePlay);
+    game_.frames(2);
+}
+
+bool LevelPlay::press(std::string_view operation) {
+    for (ui::Button* b : engine().scene().componentsOf<ui::Button>(true)) {
+        if (!b->onClick.boundTo(operation, std::nullopt)) continue;
+        if (!b->interactable() || !ui::UiSystem::interactableInHierarchy(b->gameObject())) continue;
+        return b->click();
+    }
+    return false;
+}
+
+}  // namespace test
