@@ -358,9 +358,9 @@ std::shared_ptr<GameObject> LevelBuilder::build(Scene& s, GameObject* parent, co
     auto finish = place(s, "finish", root.get(), level.finish.position, level.finish.heading);
     finish->setTag(tags::FinishPoint);
     const glm::vec2 bay = level.finish.size;
-    finish->add<BoxCollider>(BoxColliderDef{.center = {0, 1.0f * kU, 0},
-                                            .size = {bay.x * 0.35f, 2.0f * kU, bay.y * 0.3f},
-                                            .isTrigger = true});
+    // The whole bay: the referee parks the car once all of it is within the lines.
+    finish->add<BoxCollider>(BoxColliderDef{
+        .center = {0, 1.0f * kU, 0}, .size = {bay.x, 2.0f * kU, bay.y}, .isTrigger = true});
     draw(*s.create("bay", finish.get()), meshes.finishBay(bay), true, false, false);
 
     for (const LevelObject& o : level.objects)

@@ -1,6 +1,7 @@
 #include "game/play/CameraConfig.h"
 
 #include "game/play/GameManager.h"
+#include "game/play/ParkingBay.h"
 #include "game/play/UIManager.h"
 #include "game/state/Keys.h"
 #include "game/state/Prefs.h"
@@ -10,6 +11,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Animator.h"
 #include "platform/vehicle/PlayerCamera.h"
+#include "platform/vehicle/VehicleController.h"
 
 #include <algorithm>
 #include <optional>
@@ -86,6 +88,15 @@ void CameraConfig::onTriggerStay(const Contact& contact) {
     if (!contact.other.hasTag(tags::FinishPoint) || !UIManager::instance.alive()) return;
     UIManager& hud = *UIManager::instance;
     if (hud.isFail) return;
+    // The zone is the whole painted bay: over its lines the car is not in yet (or
+    // not any more), and that resets the fill as leaving does.
+    const auto bay = ParkingBay::of(contact.other);
+    const auto* car = gameObject().get<vehicle::VehicleController>();
+    const auto footprint = car ? ParkingBay::footprintOf(*car) : std::nullopt;
+    if (bay && footprint && !bay->contains(*footprint)) {
+        leaveBay(hud);
+        return;
+    }
     if (hud.parkiFill && hud.parkiFill->fillAmount() == 0.0f)
         log::info("Referee: in the parking spot at {:.2f} s", time().time);
     if (hud.parkingImg) hud.parkingImg->setActive(true);
@@ -93,7 +104,12 @@ void CameraConfig::onTriggerStay(const Contact& contact) {
     hud.parkiFill->setFillAmount(hud.parkiFill->fillAmount() + kParkingFillRate * time().deltaTime);
     if (hud.parkiFill->fillAmount() < 1.0f) return;
     hud.isComp = true;
-    log::info("Referee: parked at {:.2f} s", time().time);
+    if (bay && footprint) {
+        hud.parkOffset = bay->offsetCm(*footprint);
+        hud.parkAngle = bay->angleDegrees(*footprint);
+    }
+    log::info("Referee: parked at {:.2f} s ({:.0f} cm off the middle, {:.1f} degrees)", time().time,
+              hud.parkOffset, hud.parkAngle);
     if (contact.otherCollider) contact.otherCollider->setEnabled(false);
     if (hud.parkingImg) hud.parkingImg->setActive(false);
     hud.parkiFill->setFillAmount(0.0f);
@@ -107,6 +123,10 @@ void CameraConfig::onTriggerExit(const Contact& contact) {
     if (!contact.other.hasTag(tags::FinishPoint) || !UIManager::instance.alive()) return;
     UIManager& hud = *UIManager::instance;
     if (hud.isFail) return;
+    leaveBay(hud);
+}
+
+void CameraConfig::leaveBay(UIManager& hud) {
     // Parking time does not add up over separate visits.
     if (hud.parkingImg) hud.parkingImg->setActive(false);
     if (hud.parkiFill) hud.parkiFill->setFillAmount(0.0f);

@@ -1,9 +1,9 @@
 // On the player's vehicle: sizes the third-person camera to the vehicle, and
 // referees the level. Barriers count collisions and fail the level at the
 // allowance of the expertise; a hurdle fails it at once (after a one-time
-// explanation); resting in the parking spot for 2.5 s completes it; a turning
-// platform carries the vehicle for 4 s. The outcome flags on the HUD are raised
-// after delays; the HUD turns them into the outcome.
+// explanation); resting in the parking bay, the whole car within its lines, for
+// 2.5 s completes it; a turning platform carries the vehicle for 4 s. The outcome
+// flags on the HUD are raised after delays; the HUD turns them into the outcome.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -15,6 +15,8 @@
 #include <memory>
 
 namespace game {
+
+class UIManager;
 
 class CameraConfig : public platform::Component {
 public:
@@ -49,6 +51,7 @@ public:
 
 private:
     void sizeCamera();
+    static void leaveBay(UIManager& hud);
     void hideControls();
     void paint(platform::GameObject* object, int look);
     void freeze();

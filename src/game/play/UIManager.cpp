@@ -80,6 +80,8 @@ void UIManager::gameCalculated() {
         if (!isFailed) {
             store.setText(keys::GameOver, outcomes::LevelComplete);
             store.setInt(keys::Collisions, downCollision);
+            store.setFloat(keys::ParkOffset, parkOffset);
+            store.setFloat(keys::ParkAngle, parkAngle);
             engine().scenes().load(scenes::GameOver);
             if (auto earning = earningFor(store.getInt(keys::Expert, 0), downCollision))
                 store.setInt(keys::Earning, *earning);

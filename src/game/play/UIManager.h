@@ -53,6 +53,11 @@ public:
     std::shared_ptr<platform::ui::Text> levelTitle;
     bool isComplete = false;
     bool isFailed = false;
+    // How well the car was parked, measured when it parked: its centre's distance from
+    // the bay's (cm) and its angle to the bay's length (degrees, 0 to 90). Stored
+    // with a completed level's outcome.
+    float parkOffset = 0.0f;
+    float parkAngle = 0.0f;
 
     UIManager();
 

@@ -141,8 +141,15 @@ void Autopilot::buildPath(Leg& leg, glm::vec2 from) {
         leg.arc[i] = leg.arc[i - 1] + glm::distance(leg.path[i - 1], leg.path[i]);
     leg.length = leg.arc.back();
     // Straight on past the end, so the steering always has a point ahead to aim at.
+    // Its direction comes from half a metre back: the spline through two close last
+    // points can overshoot the end and would point the extension backwards.
     const glm::vec2 end = leg.path.back();
-    glm::vec2 dir = end - leg.path[leg.path.size() - 2];
+    glm::vec2 dir = end - leg.path.front();
+    for (std::size_t i = leg.path.size() - 1; i-- > 0;) {
+        if (glm::distance(leg.path[i], end) < 0.5f) continue;
+        dir = end - leg.path[i];
+        break;
+    }
     dir = glm::length(dir) > 1e-6f ? glm::normalize(dir) : glm::vec2(0, 1);
     for (float d = kSample; d <= kExtension; d += kSample) {
         leg.path.push_back(end + dir * d);

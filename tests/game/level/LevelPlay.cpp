@@ -1,6 +1,7 @@
 #include "LevelPlay.h"
 
 #include "game/state/Scenes.h"
+#include "game/state/Tags.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -68,6 +69,23 @@ void LevelPlay::reach(float kmh) {
     for (int i = 0; i < 600 && std::fabs(car().speedKmh()) < std::fabs(kmh); ++i)
         game_.frames(1);
     ASSERT_GE(std::fabs(car().speedKmh()), std::fabs(kmh)) << "the car never reached " << kmh;
+}
+
+game::ParkingBay LevelPlay::bay() {
+    for (GameObject* o : engine().scene().findWithTag(game::tags::FinishPoint))
+        if (auto b = game::ParkingBay::of(*o)) return *b;
+    throw std::runtime_error("the level has no parking bay");
+}
+
+void LevelPlay::placeInBay(float across, float along, float angle) {
+    const game::GroundRect rect = bay().rect();
+    const glm::vec2 side{rect.axis.y, -rect.axis.x};
+    const glm::vec2 middle = rect.center + side * across + rect.axis * along;
+    const float bayHeading = glm::degrees(std::atan2(rect.axis.x, rect.axis.y));
+    const glm::quat turn = glm::angleAxis(glm::radians(bayHeading + angle), glm::vec3(0, 1, 0));
+    // The footprint's middle is the chassis centre, not the car's origin.
+    const glm::vec3 centre = turn * car().car()->def().chassisCenter;
+    place({middle.x - centre.x, 0.0f, middle.y - centre.z}, bayHeading + angle);
 }
 
 void LevelPlay::reload() {

@@ -4,6 +4,7 @@
 
 #include "game/content/Content.h"
 #include "game/play/GearShifter.h"
+#include "game/play/ParkingBay.h"
 #include "game/play/UIManager.h"
 #include "game/validation/HeadlessGame.h"
 #include "platform/vehicle/VehicleController.h"
@@ -39,6 +40,12 @@ public:
     void place(glm::vec3 position, float heading);
     // Holds the pedals until the car goes this fast (km/h, negative backing up).
     void reach(float kmh);
+    // The level's parking bay, and the car put at rest in it: its footprint's middle
+    // `across` and `along` metres off the bay's, turned by `angle` degrees.
+    game::ParkingBay bay();
+    void placeInBay(float across, float along, float angle = 0.0f);
+    // Whether the level has been completed (the outcome flag is up).
+    bool completed() { return hud().isComplete; }
     // The level scene again, from its start (a restart).
     void reload();
     // Clicks the first active, interactable button bound to the operation.

@@ -1,6 +1,6 @@
 // A tool for authoring levels, not a test:
 //   level_tool info                       the vehicles' measurements
-//   level_tool run LEVEL VEHICLE          one autopilot run, with a trace every second
+//   level_tool run LEVEL VEHICLE [FRAMES] one autopilot run, traced every 30 (or FRAMES) frames
 //   level_tool validate [LEVEL...]        the validation table for some levels
 //   level_tool drive LEVEL VEHICLE FILE   a drive script (drive and gear lines), traced
 //   level_tool shot LEVEL VEHICLE FILE.png [SECONDS] [overview|chase|high]
@@ -11,7 +11,9 @@
 #include "game/content/VehicleBuilder.h"
 #include "game/play/DrivingActions.h"
 #include "game/play/GameManager.h"
+#include "game/play/ParkingBay.h"
 #include "game/play/UIManager.h"
+#include "game/state/Tags.h"
 #include "game/validation/Autopilot.h"
 #include "game/validation/HeadlessGame.h"
 #include "game/validation/LevelValidator.h"
@@ -56,7 +58,7 @@ int info(const Content& content) {
     return 0;
 }
 
-int run(const Content& content, int level, int vehicleIndex) {
+int run(const Content& content, int level, int vehicleIndex, int every) {
     HeadlessGame game(content, level, vehicleIndex);
     if (!game.attachAutopilot()) return 2;
     auto* car = vehicle::VehicleController::activePlayer.get();
@@ -64,7 +66,7 @@ int run(const Content& content, int level, int vehicleIndex) {
     for (int frame = 0; frame < 60 * 150; ++frame) {
         game.frames(1);
         const auto& hud = *game::UIManager::instance;
-        if (frame % 30 == 0 || hud.isComplete || hud.isFailed) {
+        if (frame % every == 0 || hud.isComplete || hud.isFailed) {
             const glm::vec3 p = car->transform().position();
             std::printf(
                 "t %5.1f  pos %7.2f %7.2f  heading %6.1f  speed %5.1f  gear %d  leg %zu/%zu "
@@ -81,6 +83,24 @@ int run(const Content& content, int level, int vehicleIndex) {
         }
     }
     std::printf("timed out\n");
+    // Where the car stands against the bay's lines.
+    for (GameObject* zone : game.engine().scene().findWithTag(game::tags::FinishPoint)) {
+        const auto bay = game::ParkingBay::of(*zone);
+        const auto footprint = game::ParkingBay::footprintOf(*car);
+        if (!bay || !footprint) continue;
+        const glm::vec2 across{bay->rect().axis.y, -bay->rect().axis.x};
+        float overSide = -1e9f, overEnd = -1e9f;
+        for (const glm::vec2& c : footprint->corners()) {
+            const glm::vec2 d = c - bay->rect().center;
+            overSide = std::max(overSide, std::fabs(glm::dot(d, across)) - bay->rect().half.x);
+            overEnd =
+                std::max(overEnd, std::fabs(glm::dot(d, bay->rect().axis)) - bay->rect().half.y);
+        }
+        std::printf(
+            "bay: %.0f cm off the middle, %.1f degrees; past the side lines by %.2f m, "
+            "past the end lines by %.2f m\n",
+            bay->offsetCm(*footprint), bay->angleDegrees(*footprint), overSide, overEnd);
+    }
     return 1;
 }
 
@@ -211,7 +231,8 @@ int main(int argc, char** argv) {
         const Content content = Content::load(Content::defaultFolder());
         if (args[0] == "info") return info(content);
         if (args[0] == "run" && args.size() >= 3)
-            return run(content, std::stoi(args[1]), std::stoi(args[2]));
+            return run(content, std::stoi(args[1]), std::stoi(args[2]),
+                       args.size() > 3 ? std::max(std::stoi(args[3]), 1) : 30);
         if (args[0] == "drive" && args.size() >= 4)
             return drive(content, std::stoi(args[1]), std::stoi(args[2]), args[3]);
         if (args[0] == "validate") {
