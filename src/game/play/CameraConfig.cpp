@@ -120,6 +120,9 @@ void CameraConfig::onTriggerStay(const Contact& contact) {
 }
 
 void CameraConfig::onTriggerExit(const Contact& contact) {
+    // A turntable carries the car only while it is on the disc.
+    if (contact.other.hasTag(tags::Rotate) && transform().parent() == &contact.other.transform())
+        UnParent();
     if (!contact.other.hasTag(tags::FinishPoint) || !UIManager::instance.alive()) return;
     UIManager& hud = *UIManager::instance;
     if (hud.isFail) return;

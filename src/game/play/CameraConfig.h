@@ -2,8 +2,9 @@
 // referees the level. Barriers count collisions and fail the level at the
 // allowance of the expertise; a hurdle fails it at once (after a one-time
 // explanation); resting in the parking bay, the whole car within its lines, for
-// 2.5 s completes it; a turning platform carries the vehicle for 4 s. The outcome
-// flags on the HUD are raised after delays; the HUD turns them into the outcome.
+// 2.5 s completes it; a turning platform carries the vehicle while it stays on it,
+// for at most 4 s. The outcome flags on the HUD are raised after delays; the HUD
+// turns them into the outcome.
 #pragma once
 
 #include "platform/core/Component.h"
