@@ -7,6 +7,7 @@
 #include "game/state/Scenes.h"
 #include "game/state/Tags.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Input.h"
 #include "platform/core/Log.h"
 
 #include <fmt/format.h>
@@ -49,6 +50,10 @@ void UIManager::onUpdate() {
         if (totalCol) totalCol->setText(fmt::format(" {}", totalColision));
         isCollision = true;
     }
+    // P and the gamepad's Start press the pause button while the panel is closed (a
+    // second press would ask for another pause ad).
+    if (!isPause && (input().keyPressed(Key::P) || input().gamepadPressed(GamepadButton::Start)))
+        OnPause();
     if (input().backPressed()) {
         // The back key only shows and hides the panel and the banner; the time scale
         // stays as it is and no pause ad is asked for.
@@ -121,7 +126,12 @@ void UIManager::OnResume() {
     if (auto* a = ads()) a->ShowBanner();
     isPause = false;
     if (pausePanel) pausePanel->setActive(false);
-    engine().setTimeScale(1.0f);
+    // The hurdle explanation keeps the game stopped until its own button is pressed.
+    engine().setTimeScale(hurdleExplained() ? 0.0f : 1.0f);
+}
+
+bool UIManager::hurdleExplained() const {
+    return hurdleHInt && hurdleHInt->activeInHierarchy();
 }
 
 void UIManager::OnRestart() {

@@ -5,7 +5,8 @@
 // contact rules count collisions, raise the outcome flags and show the end
 // messages, the settings reach the camera and the music. Every frame the HUD
 // turns the outcome flags into the stored outcome and the change to the result
-// screen, redraws the collision counter and answers the back key.
+// screen, redraws the collision counter and answers the back key and the pause key
+// (P, or the gamepad's Start).
 #pragma once
 
 #include "platform/audio/AudioSource.h"
@@ -67,6 +68,7 @@ public:
     void Hurdle();
     void OnHandGear();
     void OnPause();
+    // Closes the panel and restarts game time, unless the hurdle explanation is shown.
     void OnResume();
     void OnRestart();
     void OnHome();
@@ -76,6 +78,8 @@ public:
 
     // The banner at the top, 5 s of game time into the level (ShowBanner_Top).
     void OnBanner();
+    // The hurdle explanation is on screen (game time stays stopped meanwhile).
+    bool hurdleExplained() const;
 
     void onCreate() override;
     void onStart() override;

@@ -87,3 +87,63 @@ TEST_F(Outcome, TheCounterTextsShowCountSlashAllowance) {
     EXPECT_EQ(hud->totalCol->text(), " 3");
     EXPECT_TRUE(hud->isCollision);
 }
+
+namespace {
+void tap(test::TestWorld& world, Key key) {
+    world.engine().input().setKey(key, true);
+    world.engine().input().setKey(key, false);
+    world.frames(1);
+}
+}  // namespace
+
+TEST_F(Outcome, PAndTheGamepadsStartPressThePauseButton) {
+    for (const bool pad : {false, true}) {
+        SCOPED_TRACE(pad ? "Start" : "P");
+        auto press = [&] {
+            if (pad) {
+                world.engine().input().setGamepadButton(GamepadButton::Start, true);
+                world.engine().input().setGamepadButton(GamepadButton::Start, false);
+                world.frames(1);
+            } else {
+                tap(world, Key::P);
+            }
+        };
+        press();
+        EXPECT_TRUE(hud->isPause);
+        EXPECT_TRUE(hud->pausePanel->activeSelf());
+        EXPECT_EQ(world.engine().time().timeScale, 0.0f);
+        press();  // not a toggle: the panel stays, resume or the back key close it
+        EXPECT_TRUE(hud->pausePanel->activeSelf());
+        hud->OnResume();
+        EXPECT_EQ(world.engine().time().timeScale, 1.0f);
+    }
+}
+
+// The explanation of the first hurdle stops the game until its own button: the back
+// key, the pause panel and resume all leave it on screen and the game stopped.
+TEST_F(Outcome, TheHurdleExplanationHoldsGameTimeThroughThePauseFlow) {
+    auto hurdle = world.scene().create("hurdle");
+    hurdle->setTag("Hurdle");
+    referee->onCollisionEnter(Contact{*hurdle, nullptr});
+    ASSERT_TRUE(hud->hurdleHInt->activeSelf());
+    const double stoppedAt = world.engine().time().time;
+    auto stillStopped = [&](const char* after) {
+        SCOPED_TRACE(after);
+        world.frames(30);
+        EXPECT_TRUE(hud->hurdleHInt->activeSelf());
+        EXPECT_EQ(world.engine().time().timeScale, 0.0f);
+        EXPECT_EQ(world.engine().time().time, stoppedAt);
+    };
+    tap(world, Key::Escape);
+    stillStopped("the back key opened the panel");
+    tap(world, Key::Escape);
+    stillStopped("the back key closed it");
+    tap(world, Key::P);
+    stillStopped("paused");
+    hud->OnResume();
+    EXPECT_FALSE(hud->pausePanel->activeSelf());
+    stillStopped("resumed");
+    hud->Hurdle();  // its own button: recorded, and the level starts again
+    EXPECT_EQ(world.prefs().getInt(game::keys::HurdleHint, 0), 1);
+    EXPECT_FALSE(hud->hurdleHInt->activeSelf());
+}
