@@ -79,6 +79,41 @@ struct ClosestRay : btBroadphaseRayCallback {
     const btCollisionObject* closest = nullptr;
 };
 
+// Collects every solid candidate whose bounds meet a box, once each.
+struct Candidates : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (object && object != skip && object->hasContactResponse()) found.push_back(object);
+        return true;
+    }
+    const btCollisionObject* skip = nullptr;
+    std::vector<const btCollisionObject*> found;
+};
+
+// The closest points of one pair within the threshold.
+struct Gap : btCollisionWorld::ContactResultCallback {
+    explicit Gap(float within) { m_closestDistanceThreshold = btScalar(within); }
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        const float d = std::max(float(point.getDistance()), 0.0f);
+        if (!found || d < distance) {
+            found = true;
+            distance = d;
+            // Points A and B follow the order the pair was tested in (probe first), but
+            // Bullet may swap them: tell them apart by which object reported A.
+            const bool probeIsA = a->getCollisionObject() == probe;
+            onProbe = toGlm(probeIsA ? point.getPositionWorldOnA() : point.getPositionWorldOnB());
+            onBody = toGlm(probeIsA ? point.getPositionWorldOnB() : point.getPositionWorldOnA());
+        }
+        return 0;
+    }
+    const btCollisionObject* probe = nullptr;
+    bool found = false;
+    float distance = 0.0f;
+    glm::vec3 onProbe{0.0f};
+    glm::vec3 onBody{0.0f};
+};
+
 }  // namespace
 
 struct World::Impl {
@@ -461,6 +496,52 @@ std::optional<RayHit> World::raycast(const glm::vec3& from, const glm::vec3& to,
     const float fraction = float(ray.hit.fraction);
     return RayHit{hit->id, hit->userData, from + (to - from) * fraction, toGlm(ray.hit.normal),
                   fraction};
+}
+
+namespace {
+
+std::vector<Nearby> nearObject(btCollisionWorld& world, btBroadphaseInterface& broadphase,
+                               btCollisionObject& probe, float within,
+                               const btCollisionObject* ignore) {
+    std::vector<Nearby> out;
+    if (!(std::isfinite(within) && within >= 0.0f)) return out;
+    btVector3 min, max;
+    probe.getCollisionShape()->getAabb(probe.getWorldTransform(), min, max);
+    const btVector3 reach(within, within, within);
+    Candidates candidates;
+    candidates.skip = ignore;
+    broadphase.aabbTest(min - reach, max + reach, candidates);
+    for (const btCollisionObject* other : candidates.found) {
+        if (other == &probe) continue;
+        Gap gap(within);
+        gap.probe = &probe;
+        world.contactPairTest(&probe, const_cast<btCollisionObject*>(other), gap);
+        const BodyRecord* record = BodyRecord::of(other);
+        if (!gap.found || !record || gap.distance > within) continue;
+        out.push_back({record->id, record->userData, gap.distance, gap.onBody, gap.onProbe});
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<Nearby> World::near(const ShapeDef& probe, const Pose& pose, float within,
+                                BodyId ignore) const {
+    std::string error;
+    std::optional<OwnedShape> shape = OwnedShape::build(probe, error);
+    if (!shape || !finite(pose.position)) return {};
+    btCollisionObject object;
+    object.setCollisionShape(shape->root());
+    object.setWorldTransform(toBullet(pose.position, normalizedOrIdentity(pose.rotation)));
+    const BodyRecord* ignored = impl_->find(ignore);
+    return nearObject(impl_->world, impl_->broadphase, object, within,
+                      ignored ? ignored->body.get() : nullptr);
+}
+
+std::vector<Nearby> World::near(BodyId body, float within) const {
+    const BodyRecord* record = impl_->find(body);
+    if (!record || !record->body->isInWorld()) return {};
+    return nearObject(impl_->world, impl_->broadphase, *record->body, within, nullptr);
 }
 
 btDiscreteDynamicsWorld& World::bullet() {

@@ -36,6 +36,16 @@ struct RayFilter {
     bool hitTriggers = false;  // triggers are transparent by default
 };
 
+// A solid body near a probe shape, and how near: the gap between the two shapes
+// (0 when they overlap) and the closest points on each.
+struct Nearby {
+    BodyId body;
+    std::uint64_t userData = 0;
+    float distance = 0.0f;
+    glm::vec3 point{0.0f};       // on the body
+    glm::vec3 probePoint{0.0f};  // on the probe
+};
+
 struct RayHit {
     BodyId body;
     std::uint64_t userData = 0;
@@ -119,6 +129,15 @@ public:
     // The closest hit on the segment from → to, exact for every shape we build.
     std::optional<RayHit> raycast(const glm::vec3& from, const glm::vec3& to,
                                   const RayFilter& filter = {}) const;
+
+    // Every solid, enabled body (triggers left out) within `within` metres of a shape
+    // at a pose, each once with its gap to the shape: a distance query of the real
+    // shapes, for sensors and clearances, not a contact. `ignore` is left out (the body
+    // the probe belongs to). Unordered.
+    std::vector<Nearby> near(const ShapeDef& probe, const Pose& pose, float within,
+                             BodyId ignore = {}) const;
+    // The same for a body's own shape where it is now (itself left out).
+    std::vector<Nearby> near(BodyId body, float within) const;
 
     // For the vehicle module, which builds on Bullet directly. The pointer is valid
     // until the body is destroyed; bodyOf maps a Bullet object back to its handle.

@@ -297,5 +297,51 @@ TEST(PhysicsWorld, RaysHitShapesExactly) {
     EXPECT_EQ(wrong, 0);
 }
 
+// Distance queries against the real shapes: a box, a post and a turned car-like compound
+// at known gaps from a probe, triggers and the ignored body left out.
+TEST(PhysicsWorld, NearFindsEachSolidBodyWithItsGap) {
+    World world;
+    const BodyId wall = addBox(world, BodyType::Static, {0, 1, 2.8f}, {2, 1, 0.5f}, 10);
+    const BodyId post = world.create({.type = BodyType::Static,
+                                      .position = {3.0f, 1, 0},
+                                      .shape = CylinderShapeDef{.radius = 0.2f, .halfHeight = 1},
+                                      .userData = 11});
+    addBox(world, BodyType::Static, {0, 1, -2}, glm::vec3(0.5f), 12, true);  // a trigger
+    const BodyId self = addBox(world, BodyType::Dynamic, {0, 1, 0}, glm::vec3(0.9f), 13);
+    const ShapeDef probe = BoxShapeDef{.halfExtents = {0.9f, 0.5f, 0.9f}};
+    const Pose at{{0, 1, 0}, glm::identity<glm::quat>()};
+
+    const auto found = world.near(probe, at, 2.5f, self);
+    auto gapTo = [&](BodyId id) {
+        for (const Nearby& n : found)
+            if (n.body == id) return n.distance;
+        return -1.0f;
+    };
+    EXPECT_EQ(found.size(), 2u);                   // no trigger, not itself
+    EXPECT_NEAR(gapTo(wall), 2.3f - 0.9f, 1e-3f);  // its face at z 2.3
+    EXPECT_NEAR(gapTo(post), 2.8f - 0.9f, 1e-3f);  // its side at x 2.8
+    EXPECT_TRUE(world.near(probe, at, 1.0f, self).empty());
+
+    // A compound body of its own, square and turned a quarter: the same gaps.
+    const BodyId car = world.create(
+        {.type = BodyType::Dynamic,
+         .mass = 1,
+         .position = {0, 1, 0},
+         .rotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)),
+         .shape = CompoundShapeDef{.children = {{.shape = BoxShapeDef{.halfExtents = {0.9f, 0.5f,
+                                                                                      0.9f}}}}},
+         .userData = 14});
+    world.destroy(self);
+    const auto fromBody = world.near(car, 2.0f);
+    ASSERT_EQ(fromBody.size(), 2u);
+    for (const Nearby& n : fromBody)
+        EXPECT_NEAR(n.distance, n.body == wall ? 1.4f : 1.9f, 1e-3f);
+    for (const Nearby& n : world.near(probe, at, 2.5f)) {
+        if (n.body != wall) continue;
+        EXPECT_NEAR(n.point.z, 2.3f, 1e-3f);
+        EXPECT_NEAR(n.probePoint.z, 0.9f, 1e-3f);
+    }
+}
+
 }  // namespace
 }  // namespace platform::physics
