@@ -16,6 +16,11 @@ struct ValidationRun {
     int collisions = 0;    // barrier contacts the referee counted
     double seconds = 0.0;  // game time until the outcome flag (or the timeout)
     int hurdleWaits = 0;   // physics steps the autopilot waited for a hurdle
+    // The smallest gap between the car's body and any barrier during the drive, metres;
+    // kFarClearance when none ever came that close.
+    float clearance = kFarClearance;
+
+    static constexpr float kFarClearance = 2.0f;
 };
 
 // One run: "Level" and "Vehicle" set in a throwaway store, the GamePlay scene loaded,
@@ -23,8 +28,9 @@ struct ValidationRun {
 ValidationRun validateRun(const content::Content& content, int level, int vehicle,
                           double timeoutSeconds = 150.0);
 
-// Every level with every vehicle; prints a table and a summary line to out. Returns 0
-// when every run completed without touching a barrier, 1 otherwise.
+// Every level with every vehicle; prints a table (with each run's clearance and, after
+// each level, its smallest) and a summary line to out. Returns 0 when every run
+// completed without touching a barrier, 1 otherwise.
 int validateLevels(const content::Content& content, std::ostream& out);
 
 }  // namespace game::validation

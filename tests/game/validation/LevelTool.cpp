@@ -148,9 +148,10 @@ int validate(const Content& content, const std::vector<int>& levels) {
             const ValidationRun r = validateRun(content, l, v);
             const bool ok = r.completed && r.collisions == 0;
             failures += ok ? 0 : 1;
-            std::printf("level %2d  %-10s  %s  collisions %d  %.1f s  hurdle waits %d\n", l,
-                        content.vehicles()[static_cast<std::size_t>(v)].name.c_str(),
-                        ok ? "ok    " : "FAILED", r.collisions, r.seconds, r.hurdleWaits);
+            std::printf(
+                "level %2d  %-10s  %s  collisions %d  %.1f s  hurdle waits %d  clearance %.2f m\n",
+                l, content.vehicles()[static_cast<std::size_t>(v)].name.c_str(),
+                ok ? "ok    " : "FAILED", r.collisions, r.seconds, r.hurdleWaits, r.clearance);
             std::fflush(stdout);
         }
     return failures == 0 ? 0 : 1;
