@@ -305,6 +305,20 @@ Clip Clip::success() {
     return fromBuffer(out, 0.6f);
 }
 
+Clip Clip::sensorBeep() {
+    // Short and soft-edged, so a quick run of them reads as one rising urgency rather
+    // than clicks.
+    ToneBuffer out(framesFor(0.09), false);
+    out.add({.start = 0.0,
+             .length = 0.06,
+             .frequency = midiHz(93),
+             .wave = Wave::Soft,
+             .gain = 0.5f,
+             .attack = 0.004,
+             .release = 0.02});
+    return fromBuffer(out, 0.45f);
+}
+
 Clip Clip::fail() {
     ToneBuffer out(framesFor(1.2), false);
     constexpr double kStep = 0.2;

@@ -30,6 +30,9 @@ const Clip& ClipLibrary::get(Sound sound) {
             case Sound::Fail:
                 slot = Clip::fail();
                 break;
+            case Sound::SensorBeep:
+                slot = Clip::sensorBeep();
+                break;
             case Sound::Count:
                 slot = Clip();
                 break;

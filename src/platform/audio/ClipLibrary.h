@@ -10,7 +10,7 @@
 
 namespace platform::audio {
 
-enum class Sound { Click, Music, Warning, EngineHum, Success, Fail, Count };
+enum class Sound { Click, Music, Warning, EngineHum, Success, Fail, SensorBeep, Count };
 
 class ClipLibrary {
 public:

@@ -136,6 +136,14 @@ TEST(AudioClip, SuccessRisesAndFailFalls) {
     }
 }
 
+TEST(AudioClip, TheSensorBeepIsShortHighAndEndsInSilence) {
+    const Clip beep = Clip::sensorBeep();
+    const std::vector<double> x = mono(beep.samples());
+    EXPECT_LT(beep.seconds(), 0.1);  // a quick run of them must stay apart
+    EXPECT_NEAR(dominantHz(x, kRate * 0.01, kRate * 0.05), 1760.0, 30.0);
+    EXPECT_LT(rms(x, x.size() - 64, x.size()), 0.005);  // no click when repeated
+}
+
 TEST(AudioClip, FromSamplesTakesWholeFramesOnly) {
     EXPECT_THROW(Clip::fromSamples({1, 2, 3}), std::invalid_argument);
     const Clip clip = Clip::fromSamples({1, 2, 3, 4});
