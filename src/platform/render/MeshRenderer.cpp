@@ -13,6 +13,10 @@ void MeshRenderer::setMaterial(const Material& material) {
     ++materialVersion_;
 }
 
+void MeshRenderer::setMesh(std::shared_ptr<const MeshData> mesh) {
+    def_.mesh = std::move(mesh);
+}
+
 Aabb MeshRenderer::worldBounds() const {
     if (!def_.mesh) return Aabb{};
     return def_.mesh->bounds.transformed(transform().localToWorld());

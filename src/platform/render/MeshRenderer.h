@@ -47,6 +47,10 @@ public:
     explicit MeshRenderer(MeshRendererDef def);
 
     const std::shared_ptr<const MeshData>& mesh() const { return def_.mesh; }
+    // Draws another mesh from now on (each MeshData still never changes once drawn):
+    // for what changes shape, a few prepared meshes to pick from. Not for static
+    // renderers, whose batches keep the mesh they were built with.
+    void setMesh(std::shared_ptr<const MeshData> mesh);
     const Material& material() const { return def_.material; }
     void setMaterial(const Material& material);
     RendererKind kind() const { return def_.kind; }
