@@ -30,10 +30,11 @@ namespace {
 
 constexpr double kDefaultTimeout = 10.0;
 
-const char* const kBuiltIn[] = {
-    "wait",        "wait_scene", "expect_scene", "load_scene",  "wait_pref",     "press",
-    "slide",       "key",        "set_pref",     "expect_pref", "expect_active", "expect_inactive",
-    "expect_text", "expect_log", "wait_log",     "online",      "quit"};
+const char* const kBuiltIn[] = {"wait",          "wait_scene",      "expect_scene", "load_scene",
+                                "wait_pref",     "press",           "slide",        "key",
+                                "key_down",      "key_up",          "set_pref",     "expect_pref",
+                                "expect_active", "expect_inactive", "expect_text",  "expect_log",
+                                "wait_log",      "online",          "quit"};
 
 bool isBuiltIn(std::string_view key) {
     for (const char* k : kBuiltIn)
@@ -333,14 +334,15 @@ Progress ScriptRunner::builtIn(Engine& engine, const std::string& key, ActionRun
         run.failure = fmt::format("no slider or scrollbar named {}", describe(v));
         return Progress::Failed;
     }
-    if (key == "key") {
+    if (key == "key" || key == "key_down" || key == "key_up") {
         const auto k = keyFromName(v.get<std::string>());
         if (!k) {
             run.failure = fmt::format("unknown key {}", describe(v));
             return Progress::Failed;
         }
-        engine.input().setKey(*k, true);
-        engine.input().setKey(*k, false);
+        // A tap goes down and up in this frame; a key held stays down until key_up.
+        if (key != "key_up") engine.input().setKey(*k, true);
+        if (key != "key_down") engine.input().setKey(*k, false);
         return Progress::Done;
     }
     if (key == "expect_active" || key == "expect_inactive") {
