@@ -52,6 +52,12 @@ inline constexpr std::string_view TiltSensChange = "TiltSensChange";
 inline constexpr std::string_view ArrowSensChange = "ArrowSensChange";
 inline constexpr std::string_view ControlGravity = "ControlGravity";
 
+// Driving aids, each on unless switched off: 1 = off, 0 (never written) = on.
+inline constexpr std::string_view BayArrowOff = "BayArrowOff";
+inline constexpr std::string_view OverviewOff = "OverviewOff";
+inline constexpr std::string_view ParkSensorsOff = "ParkSensorsOff";
+inline constexpr std::string_view GuideLinesOff = "GuideLinesOff";
+
 // First-run markers and one-time hints (1 = done).
 inline constexpr std::string_view FirstTime = "FirstTime";
 inline constexpr std::string_view Sound = "Sound";

@@ -11,7 +11,7 @@ TEST(Keys, EveryKeyIsDeclaredOnceAndCaseMatters) {
     std::set<std::string> seen;
     for (const auto& k : keys::table())
         EXPECT_TRUE(seen.insert(std::string(k.name)).second) << k.name;
-    EXPECT_EQ(seen.size(), 40u);
+    EXPECT_EQ(seen.size(), 44u);
     // "hint" and "Hand" are separate keys, as are "Vehicle" and "Vehicle1".
     EXPECT_TRUE(seen.count("hint") && seen.count("Hand") && !seen.count("Hint"));
     EXPECT_TRUE(seen.count("Vehicle") && seen.count("Vehicle1"));

@@ -57,6 +57,7 @@ void gamePlay(Scene& scene) {
     gameplay::Parts parts{scene, canvas, *hud};
     gameplay::buildDrivingControls(parts);
     gameplay::buildHud(parts, *follow);
+    gameplay::buildDrivingAids(parts, *follow);
     gameplay::buildEndBanners(parts);
     auto manager = levelController(scene, *hud);
     gameplay::buildHintPanels(parts, *manager);

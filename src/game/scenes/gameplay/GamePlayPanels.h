@@ -4,6 +4,8 @@
 //   buildDrivingControls  the on-screen controls, the gear shifter and its hint
 //   buildHud              the collision counter, the level title, the parking
 //                         indicator, the camera and pause buttons
+//   buildDrivingAids      the arrow to the bay, the view from above, the parking
+//                         sensors and the reverse guide lines
 //   buildEndBanners       "PARKED!", "MISSION FAILED" and the barrier warning
 //   buildHintPanels       the reverse-parking hint and the hurdle explanation
 //   buildPausePanel       the pause menu: resume, restart, home, the coins, the
@@ -42,6 +44,7 @@ struct Parts {
 
 void buildDrivingControls(Parts& parts);
 void buildHud(Parts& parts, FollowCamera& camera);
+void buildDrivingAids(Parts& parts, FollowCamera& camera);
 void buildEndBanners(Parts& parts);
 void buildHintPanels(Parts& parts, GameManager& manager);
 // Returns the pause card.

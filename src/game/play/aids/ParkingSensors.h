@@ -1,0 +1,61 @@
+// Parking sensors at both ends of the level's car: the gap between each bumper and
+// the nearest barrier or parked car within 1.5 m in front of it, from distance
+// queries of the physics world (not from contacts). Shown as bars on the HUD, one to
+// four lit as the gap closes (green, yellow, orange, red) with the gap in metres, and
+// heard as a beep that quickens as the gap closes until it runs together from 0.3 m.
+// They listen in D and R below 15 km/h, as a car's do when parking.
+#pragma once
+
+#include "game/play/aids/DrivingAid.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+
+namespace game {
+
+class ParkingSensors : public DrivingAid {
+public:
+    static constexpr float kRange = 1.5f;      // metres from a bumper
+    static constexpr float kMaxSpeed = 15.0f;  // km/h
+    static constexpr int kBars = 4;
+
+    // Seconds from one beep to the next at a gap; from 0.3 m in, a beep's own length,
+    // so the beeps run together.
+    static float beepInterval(float gap);
+    // How many bars a gap lights (0 beyond the range).
+    static int barsAt(float gap);
+
+    // What the HUD shows for one end: the bars, lit from the first as the gap closes,
+    // and the gap.
+    struct EndDisplay {
+        std::array<std::shared_ptr<platform::ui::Image>, kBars> bars;
+        std::shared_ptr<platform::ui::Text> gap;
+    };
+    // Filled by the layout.
+    std::shared_ptr<platform::GameObject> panel;  // shown while something is in range
+    EndDisplay frontDisplay, rearDisplay;
+    std::shared_ptr<platform::audio::AudioSource> beep;
+
+    ParkingSensors();
+
+    // The gaps of the last frame; nullopt when nothing is in range (or not listening).
+    std::optional<float> front() const { return front_; }
+    std::optional<float> rear() const { return rear_; }
+
+    void onUpdate() override;
+
+private:
+    std::optional<float> gapAt(const platform::vehicle::VehicleController& car, bool front) const;
+    void display(const EndDisplay& end, std::optional<float> gap) const;
+    void sound(float dt);
+
+    std::optional<float> front_, rear_;
+    float sinceBeep_ = 0.0f;
+};
+
+}  // namespace game

@@ -1,0 +1,106 @@
+// The parking sensors on the real level scene, against a barrier put at known gaps
+// from the bumpers: the gap they read, the bars they light, when they listen.
+#include "LevelPlay.h"
+
+#include "game/play/aids/ParkingSensors.h"
+#include "game/state/Keys.h"
+#include "game/state/Tags.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/Collider.h"
+
+#include <gtest/gtest.h>
+
+using game::ParkingSensors;
+using test::LevelPlay;
+
+namespace {
+
+struct SensorPlay : LevelPlay {
+    SensorPlay() : LevelPlay(1) {
+        place({0.0f, 0.0f, 0.0f}, 0.0f);  // the open middle of level 1's straight
+        shift('D');
+        pedals(0, 1);
+    }
+
+    ParkingSensors& sensors() { return *engine().scene().componentsOf<ParkingSensors>().front(); }
+    // A wall 3 m wide across the car's way, `gap` metres from the front (or rear)
+    // bumper and `aside` metres to the left of the car's middle.
+    void wall(float gap, bool front, float aside = 0.0f) {
+        const platform::vehicle::CarDef& def = car().car()->def();
+        const float way = front ? 1.0f : -1.0f;
+        const float bumper = def.chassisCenter.z + way * def.chassisHalfExtents.z;
+        auto o = engine().scene().create("testWall");
+        o->setTag(game::tags::Barrier);
+        o->transform().setPosition({aside, 0.5f, bumper + way * (gap + 0.25f)});
+        o->add<platform::physics::BoxCollider>(
+            platform::physics::BoxColliderDef{.size = {3.0f, 1.0f, 0.5f}});
+        walls.push_back(o);
+        seconds(0.1);
+    }
+    void clear() {
+        for (auto& w : walls)
+            engine().scene().destroy(*w);
+        walls.clear();
+        seconds(0.1);
+    }
+    std::vector<std::shared_ptr<platform::GameObject>> walls;
+};
+
+}  // namespace
+
+TEST(ParkingSensors, ReadTheGapToABarrierAheadOfEitherBumper) {
+    SensorPlay play;
+    for (const bool front : {true, false}) {
+        for (const float gap : {0.3f, 0.8f, 1.4f}) {
+            SCOPED_TRACE((front ? "front " : "rear ") + std::to_string(gap));
+            play.wall(gap, front);
+            const auto measured = front ? play.sensors().front() : play.sensors().rear();
+            ASSERT_TRUE(measured.has_value());
+            EXPECT_NEAR(*measured, gap, 0.02f);
+            EXPECT_FALSE(front ? play.sensors().rear() : play.sensors().front());
+            EXPECT_TRUE(play.sensors().panel->activeSelf());
+            play.clear();
+        }
+    }
+    // Out of range, and beside the car rather than in front of it: nothing.
+    play.wall(1.7f, true);
+    EXPECT_FALSE(play.sensors().front());
+    play.clear();
+    play.wall(-1.0f, true, 3.0f);  // level with the bonnet, 0.6 m off the car's side
+    EXPECT_FALSE(play.sensors().front());
+    EXPECT_FALSE(play.sensors().panel->activeSelf());
+}
+
+TEST(ParkingSensors, ListenInDriveAndReverseOnlyAndNotWhenSwitchedOff) {
+    SensorPlay play;
+    play.wall(0.5f, true);
+    EXPECT_TRUE(play.sensors().front());
+    play.shift('P');
+    play.seconds(0.1);
+    EXPECT_FALSE(play.sensors().front());
+    play.shift('R');
+    play.seconds(0.1);
+    EXPECT_TRUE(play.sensors().front());
+    play.prefs().setInt(game::keys::ParkSensorsOff, 1);
+    play.seconds(0.1);
+    EXPECT_FALSE(play.sensors().front());
+    EXPECT_FALSE(play.sensors().panel->activeSelf());
+}
+
+TEST(ParkingSensors, BarsAndBeepsQuickenAsTheGapCloses) {
+    struct Case {
+        float gap;
+        int bars;
+    };
+    for (const Case c : {Case{2.0f, 0}, Case{1.4f, 1}, Case{0.8f, 2}, Case{0.5f, 3}, Case{0.2f, 4}})
+        EXPECT_EQ(ParkingSensors::barsAt(c.gap), c.bars) << c.gap;
+    float last = 10.0f;
+    for (float gap = 1.5f; gap > 0.3f; gap -= 0.1f) {
+        EXPECT_LT(ParkingSensors::beepInterval(gap), last + 1e-6f) << gap;
+        last = ParkingSensors::beepInterval(gap);
+    }
+    // From 0.3 m in the beeps run together: each follows the last at once.
+    EXPECT_EQ(ParkingSensors::beepInterval(0.3f), ParkingSensors::beepInterval(0.05f));
+    EXPECT_LT(ParkingSensors::beepInterval(0.3f), 0.1f);
+}
