@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Every scene of the game, windowed under a virtual display, photographed and
-# checked for showing a picture.
+# A script's screenshots of the game, windowed under a virtual display, each checked
+# for showing a picture:  screenshots.sh BINARY PNG_CHECK SCRIPT OUT_DIR [COUNT (6)]
 set -euo pipefail
-binary=$1 check=$2 script=$3 dir=$4
+binary=$1 check=$2 script=$3 dir=$4 count=${5:-6}
 rm -rf "$dir" && mkdir -p "$dir/shots"
 # The GL driver leaves a few hundred bytes behind at exit that no suppression can
 # name; leak checking stays on everywhere else.
@@ -12,4 +12,4 @@ xvfb-run -a -s "-screen 0 1280x720x24" "$binary" --data-dir "$dir/data" --script
   --screenshot-dir "$dir/shots" --platform linux > "$dir/log.txt" 2>&1 || {
   tail -30 "$dir/log.txt"; echo "the windowed run failed" >&2; exit 1; }
 "$check" "$dir"/shots/*.png
-[ "$(ls "$dir"/shots/*.png | wc -l)" -eq 6 ] || { echo "expected 6 screenshots" >&2; exit 1; }
+[ "$(ls "$dir"/shots/*.png | wc -l)" -eq "$count" ] || { echo "expected $count screenshots" >&2; exit 1; }

@@ -101,6 +101,10 @@ void registerDrivingActions(automation::ScriptRunner& runner,
             (UIManager::instance->isComplete || UIManager::instance->isFailed))
             return Progress::Done;
         if (engine.scene().name() != "GamePlay") return Progress::Done;  // the level ended and left
+        // With "for" the line ends after that long and the autopilot drives on, so the
+        // next lines happen on the way (a screenshot half-way through a manoeuvre).
+        if (run.action.contains("for") && run.elapsed + 1e-9 >= run.number("for", 0.0))
+            return Progress::Done;
         if (run.elapsed < run.number("timeout", 120.0)) return Progress::Running;
         run.failure = fmt::format("the autopilot did not finish the level within {} s",
                                   run.number("timeout", 120.0));

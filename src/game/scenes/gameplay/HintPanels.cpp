@@ -16,8 +16,8 @@ namespace {
 void reverseParkingHint(Parts& parts, GameManager& manager) {
     const Dialog hint =
         dialog(parts, "mediumHint", {640, 330}, palette::yellow, "REVERSE PARKING",
-               "Shift the lever to R and back into the bay. The camera button gives you a view "
-               "from above.");
+               "Shift the lever to R and back into the bay: the lines behind the car show where "
+               "it goes. Hold Tab to see the whole lot from above.");
     parts.hud.mediumHint = hint.root;
     auto toggle = hint.root->add<PanelToggle>();
     toggle->target = hint.root;
