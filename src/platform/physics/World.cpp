@@ -502,7 +502,7 @@ namespace {
 
 std::vector<Nearby> nearObject(btCollisionWorld& world, btBroadphaseInterface& broadphase,
                                btCollisionObject& probe, float within,
-                               const btCollisionObject* ignore) {
+                               const btCollisionObject* ignore, const World::BodyFilter& wanted) {
     std::vector<Nearby> out;
     if (!(std::isfinite(within) && within >= 0.0f)) return out;
     btVector3 min, max;
@@ -512,12 +512,12 @@ std::vector<Nearby> nearObject(btCollisionWorld& world, btBroadphaseInterface& b
     candidates.skip = ignore;
     broadphase.aabbTest(min - reach, max + reach, candidates);
     for (const btCollisionObject* other : candidates.found) {
-        if (other == &probe) continue;
+        const BodyRecord* record = BodyRecord::of(other);
+        if (other == &probe || !record || (wanted && !wanted(record->id))) continue;
         Gap gap(within);
         gap.probe = &probe;
         world.contactPairTest(&probe, const_cast<btCollisionObject*>(other), gap);
-        const BodyRecord* record = BodyRecord::of(other);
-        if (!gap.found || !record || gap.distance > within) continue;
+        if (!gap.found || gap.distance > within) continue;
         out.push_back({record->id, record->userData, gap.distance, gap.onBody, gap.onProbe});
     }
     return out;
@@ -526,7 +526,7 @@ std::vector<Nearby> nearObject(btCollisionWorld& world, btBroadphaseInterface& b
 }  // namespace
 
 std::vector<Nearby> World::near(const ShapeDef& probe, const Pose& pose, float within,
-                                BodyId ignore) const {
+                                BodyId ignore, const BodyFilter& wanted) const {
     std::string error;
     std::optional<OwnedShape> shape = OwnedShape::build(probe, error);
     if (!shape || !finite(pose.position)) return {};
@@ -535,13 +535,13 @@ std::vector<Nearby> World::near(const ShapeDef& probe, const Pose& pose, float w
     object.setWorldTransform(toBullet(pose.position, normalizedOrIdentity(pose.rotation)));
     const BodyRecord* ignored = impl_->find(ignore);
     return nearObject(impl_->world, impl_->broadphase, object, within,
-                      ignored ? ignored->body.get() : nullptr);
+                      ignored ? ignored->body.get() : nullptr, wanted);
 }
 
-std::vector<Nearby> World::near(BodyId body, float within) const {
+std::vector<Nearby> World::near(BodyId body, float within, const BodyFilter& wanted) const {
     const BodyRecord* record = impl_->find(body);
     if (!record || !record->body->isInWorld()) return {};
-    return nearObject(impl_->world, impl_->broadphase, *record->body, within, nullptr);
+    return nearObject(impl_->world, impl_->broadphase, *record->body, within, nullptr, wanted);
 }
 
 btDiscreteDynamicsWorld& World::bullet() {

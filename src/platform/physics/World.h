@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -133,11 +134,13 @@ public:
     // Every solid, enabled body (triggers left out) within `within` metres of a shape
     // at a pose, each once with its gap to the shape: a distance query of the real
     // shapes, for sensors and clearances, not a contact. `ignore` is left out (the body
-    // the probe belongs to). Unordered.
+    // the probe belongs to), and so is every body `wanted` turns down, before its
+    // shape is tested (the ground, say). Unordered.
+    using BodyFilter = std::function<bool(BodyId)>;
     std::vector<Nearby> near(const ShapeDef& probe, const Pose& pose, float within,
-                             BodyId ignore = {}) const;
+                             BodyId ignore = {}, const BodyFilter& wanted = {}) const;
     // The same for a body's own shape where it is now (itself left out).
-    std::vector<Nearby> near(BodyId body, float within) const;
+    std::vector<Nearby> near(BodyId body, float within, const BodyFilter& wanted = {}) const;
 
     // For the vehicle module, which builds on Bullet directly. The pointer is valid
     // until the body is destroyed; bodyOf maps a Bullet object back to its handle.
