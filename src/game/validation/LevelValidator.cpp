@@ -28,10 +28,12 @@ float clearanceOf(vehicle::VehicleController& car) {
     float nearest = ValidationRun::kFarClearance;
     physics::PhysicsSystem* physics = physics::PhysicsSystem::find(car);
     if (!physics || !car.car()) return nearest;
-    for (const physics::Nearby& n : physics->world().near(car.car()->body(), nearest)) {
-        const GameObject* other = physics->objectOf(n.body);
-        if (other && other->hasTag(tags::Barrier)) nearest = std::min(nearest, n.distance);
-    }
+    const auto barrier = [physics](physics::BodyId body) {
+        const GameObject* other = physics->objectOf(body);
+        return other && other->hasTag(tags::Barrier);
+    };
+    for (const physics::Nearby& n : physics->world().near(car.car()->body(), nearest, barrier))
+        nearest = std::min(nearest, n.distance);
     return nearest;
 }
 

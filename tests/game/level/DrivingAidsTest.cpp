@@ -55,8 +55,7 @@ TEST(BayArrow, PointsToTheBayAndFadesOutNearIt) {
     play.placeInBay(0.0f, -6.0f);  // 6 m short of the bay's middle
     play.seconds(0.1);
     EXPECT_NEAR(arrow.opacity(), 0.2f, 0.05f);
-    play.prefs().setInt(game::keys::BayArrowOff, 1);
-    play.seconds(0.1);
+    play.switchOff(game::keys::BayArrowOff);
     EXPECT_EQ(arrow.opacity(), 0.0f);
     EXPECT_FALSE(arrow.gameObject().get<platform::render::MeshRenderer>()->enabled());
 }
@@ -85,7 +84,7 @@ TEST(LevelOverview, HoldingTabShowsTheLevelFromAboveAndLettingGoReturns) {
     EXPECT_LT(glm::distance(camera.position(), follow), 0.05f);  // straight back, no swing
     EXPECT_FALSE(play.engine().scene().find("overviewCar")->activeSelf());
 
-    play.prefs().setInt(game::keys::OverviewOff, 1);
+    play.switchOff(game::keys::OverviewOff);
     in.setKey(platform::Key::Tab, true);
     play.seconds(0.2);
     EXPECT_FALSE(view.showing());
@@ -136,8 +135,7 @@ TEST(ReverseGuide, ShowsWhereTheRearWheelsGoInReverseOnly) {
     // It really went back, 2 m past where the bumper was.
     EXPECT_LT(local(car.wheelPose(rear).position).y, bumper - 2.0f);
 
-    play.prefs().setInt(game::keys::GuideLinesOff, 1);
-    play.seconds(0.1);
+    play.switchOff(game::keys::GuideLinesOff);
     EXPECT_FALSE(guide.showing());
 }
 

@@ -102,4 +102,12 @@ bool LevelPlay::press(std::string_view operation) {
     return false;
 }
 
+void LevelPlay::switchOff(std::string_view aidKey) {
+    hud().OnPause();
+    game_.frames(1);
+    prefs().setInt(aidKey, 1);
+    hud().OnResume();
+    game_.frames(1);
+}
+
 }  // namespace test

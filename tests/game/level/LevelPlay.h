@@ -50,6 +50,9 @@ public:
     void reload();
     // Clicks the first active, interactable button bound to the operation.
     bool press(std::string_view operation);
+    // Switches a driving aid off as a player would: its key written while the pause
+    // panel is open, then resume; one frame later.
+    void switchOff(std::string_view aidKey);
 
 private:
     game::validation::HeadlessGame game_;

@@ -82,8 +82,7 @@ TEST(ParkingSensors, ListenInDriveAndReverseOnlyAndNotWhenSwitchedOff) {
     play.shift('R');
     play.seconds(0.1);
     EXPECT_TRUE(play.sensors().front());
-    play.prefs().setInt(game::keys::ParkSensorsOff, 1);
-    play.seconds(0.1);
+    play.switchOff(game::keys::ParkSensorsOff);
     EXPECT_FALSE(play.sensors().front());
     EXPECT_FALSE(play.sensors().panel->activeSelf());
 }

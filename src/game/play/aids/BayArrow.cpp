@@ -1,11 +1,11 @@
 #include "game/play/aids/BayArrow.h"
 
 #include "game/play/ParkingBay.h"
+#include "game/play/UIManager.h"
 #include "game/play/aids/LevelOverview.h"
 #include "game/state/Keys.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
-#include "platform/render/Camera.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/vehicle/VehicleController.h"
 
@@ -97,8 +97,8 @@ void BayArrow::onLateUpdate() {
     const glm::quat turn = glm::angleAxis(std::atan2(way.x, way.y), glm::vec3(0, 1, 0));
     // Lean back about the level line across the view, whichever way it points.
     glm::quat lean = glm::identity<glm::quat>();
-    if (const render::Camera* camera = render::Camera::mainOf(scene())) {
-        glm::vec3 view = at - camera->transform().position();
+    if (UIManager::instance.alive() && UIManager::instance->mainCam) {
+        glm::vec3 view = at - UIManager::instance->mainCam->transform().position();
         view.y = 0.0f;
         if (glm::length(view) > 1e-3f) {
             const glm::vec3 axis = glm::normalize(glm::cross(view, glm::vec3(0, 1, 0)));

@@ -7,6 +7,7 @@
 #include "game/state/Tags.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 #include "platform/vehicle/VehicleController.h"
 
 namespace game {
@@ -14,7 +15,14 @@ namespace game {
 using namespace platform;
 
 bool DrivingAid::switchedOff() const {
-    return prefs(engine()).getInt(offKey_, 0) == 1;
+    const double now = time().realtime;
+    const bool paused = UIManager::instance.alive() && UIManager::instance->isPause;
+    if (readAt_ < 0.0 || now - readAt_ >= kRecheck || (pausedThen_ && !paused)) {
+        off_ = prefs(engine()).getInt(offKey_, 0) == 1;
+        readAt_ = now;
+    }
+    pausedThen_ = paused;
+    return off_;
 }
 
 vehicle::VehicleController* DrivingAid::workingFor() const {
@@ -24,8 +32,12 @@ vehicle::VehicleController* DrivingAid::workingFor() const {
         const UIManager& hud = *UIManager::instance;
         if (hud.isComp || hud.isFail || hud.isComplete || hud.isFailed) return nullptr;
     }
-    auto* car = GameManager::instance->vehicle->get<vehicle::VehicleController>();
-    return car && car->car() ? car : nullptr;
+    const auto& vehicle = GameManager::instance->vehicle;
+    if (vehicle_.lock() != vehicle) {
+        vehicle_ = vehicle;
+        controller_ = vehicle->get<vehicle::VehicleController>();
+    }
+    return controller_ && controller_->alive() && controller_->car() ? controller_ : nullptr;
 }
 
 std::optional<ParkingBay> DrivingAid::bay() const {

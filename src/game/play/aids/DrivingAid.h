@@ -1,8 +1,9 @@
 // A help for the driver of a level, on unless its key in the store switches it off
-// (the first-run value, 0, is on). The key is read every frame, so switching an aid
-// in the pause panel takes effect at once. An aid works for the level's vehicle while
-// the level is being played: before the car exists, once it has parked or failed, and
-// while switched off it shows nothing and asks nothing of the physics.
+// (the first-run value, 0, is on). The key is read again once a second, and at once
+// when the pause panel closes, so switching an aid there takes effect on resume while
+// an aid that is off costs a few loads a frame. An aid works for the level's vehicle
+// while the level is being played: before the car exists, once it has parked or
+// failed, and while switched off it shows nothing and asks nothing of the physics.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -35,7 +36,15 @@ protected:
     std::optional<ParkingBay> bay() const;
 
 private:
+    static constexpr double kRecheck = 1.0;  // real seconds between reads of the key
+
     std::string_view offKey_;
+    mutable bool off_ = false;
+    mutable double readAt_ = -1.0;  // real time of the last read; < 0: never read
+    mutable bool pausedThen_ = false;
+    // The level's vehicle and its controller, found once.
+    mutable std::weak_ptr<platform::GameObject> vehicle_;
+    mutable platform::vehicle::VehicleController* controller_ = nullptr;
     mutable std::weak_ptr<platform::GameObject> zone_;  // found once
 };
 

@@ -28,7 +28,9 @@ const ui::Color kUnlit{1.0f, 1.0f, 1.0f, 0.18f};
 constexpr float kSolidGap = 0.3f;     // metres: the beeps run together from here in
 constexpr float kBeepLength = 0.09f;  // seconds, the clip's length
 constexpr float kSlowest = 0.75f;     // seconds between beeps at the edge of the range
-constexpr float kProbeDepth = 0.02f;  // metres: the probe is a thin slab at the bumper
+// Metres inside a bumper's face that still count as in front of it (a barrier the car
+// has touched lies on the face).
+constexpr float kFaceSlack = 0.02f;
 // How far beside the car an obstacle still counts as in front of a bumper: its
 // corner sensors see a little way round.
 constexpr float kSideReach = 0.3f;
@@ -52,32 +54,30 @@ int ParkingSensors::barsAt(float gap) {
     return lit;
 }
 
-std::optional<float> ParkingSensors::gapAt(const vehicle::VehicleController& car,
-                                           bool front) const {
+void ParkingSensors::measure(const vehicle::VehicleController& car) {
+    front_.reset();
+    rear_.reset();
     physics::PhysicsSystem* physics = physics::PhysicsSystem::find(*this);
-    if (!physics) return std::nullopt;
+    if (!physics) return;
     const vehicle::RaycastCar& built = *car.car();
     const vehicle::CarDef& def = built.def();
     const physics::Pose pose = built.pose();
-    const float way = front ? 1.0f : -1.0f;
-    // A slab over the bumper's face, inside the body, as wide and nearly as high.
-    const glm::vec3 face =
-        def.chassisCenter + glm::vec3(0, 0, way * (def.chassisHalfExtents.z - kProbeDepth));
-    const physics::Pose probe{pose.position + pose.rotation * face, pose.rotation};
-    const physics::BoxShapeDef slab{
-        .halfExtents = {def.chassisHalfExtents.x, def.chassisHalfExtents.y * 0.8f, kProbeDepth}};
     const glm::quat toCar = glm::inverse(pose.rotation);
-    std::optional<float> nearest;
-    for (const physics::Nearby& n : physics->world().near(slab, probe, kRange, built.body())) {
-        const GameObject* other = physics->objectOf(n.body);
-        if (!other || !(other->hasTag(tags::Barrier) || other->hasTag(tags::Hurdle))) continue;
-        // Only what lies ahead of this bumper, not beside the car.
-        const glm::vec3 local = toCar * (n.point - probe.position);
-        if (way * local.z < -kProbeDepth) continue;
+    // One distance query of the car's own body: the closest point of anything ahead of
+    // a bumper lies on that bumper's face, so its gap is the gap to the bumper.
+    const auto obstacle = [physics](physics::BodyId body) {
+        const GameObject* other = physics->objectOf(body);
+        return other && (other->hasTag(tags::Barrier) || other->hasTag(tags::Hurdle));
+    };
+    for (const physics::Nearby& n : physics->world().near(built.body(), kRange, obstacle)) {
+        const glm::vec3 local = toCar * (n.point - pose.position) - def.chassisCenter;
+        // Only what lies ahead of a bumper, not beside the car.
         if (std::fabs(local.x) > def.chassisHalfExtents.x + kSideReach) continue;
-        if (!nearest || n.distance < *nearest) nearest = n.distance;
+        std::optional<float>* end = local.z > def.chassisHalfExtents.z - kFaceSlack    ? &front_
+                                    : local.z < -def.chassisHalfExtents.z + kFaceSlack ? &rear_
+                                                                                       : nullptr;
+        if (end && (!*end || n.distance < **end)) *end = n.distance;
     }
-    return nearest;
 }
 
 void ParkingSensors::onUpdate() {
@@ -86,16 +86,29 @@ void ParkingSensors::onUpdate() {
         car &&
         (car->gear() == int(vehicle::Gear::Drive) || car->gear() == int(vehicle::Gear::Reverse)) &&
         std::fabs(car->speedKmh()) < kMaxSpeed;
-    front_ = listening ? gapAt(*car, true) : std::nullopt;
-    rear_ = listening ? gapAt(*car, false) : std::nullopt;
-    display(frontDisplay, front_);
-    display(rearDisplay, rear_);
+    if (!listening && !front_ && !rear_) {
+        sinceBeep_ = kSlowest;  // nothing in range, nothing on show: no work
+        return;
+    }
+    if (listening) {
+        measure(*car);
+    } else {
+        front_.reset();
+        rear_.reset();
+    }
+    display(frontDisplay, front_, frontShown_);
+    display(rearDisplay, rear_, rearShown_);
     if (panel) panel->setActive(front_ || rear_);
     sound(time().deltaTime);
 }
 
-void ParkingSensors::display(const EndDisplay& end, std::optional<float> gap) const {
+void ParkingSensors::display(const EndDisplay& end, std::optional<float> gap, int& shown) const {
+    // The gap in tenths of a metre, as the text shows it, and the bars: -1 for nothing
+    // in range.
     const int lit = gap ? barsAt(*gap) : 0;
+    const int look = gap ? static_cast<int>(std::lround(*gap * 10.0f)) * (kBars + 1) + lit : -1;
+    if (look == shown) return;
+    shown = look;
     // Every lit bar takes the colour of the closest of them.
     for (int i = 0; i < kBars; ++i)
         if (const auto& bar = end.bars[static_cast<std::size_t>(i)])

@@ -50,11 +50,13 @@ public:
     void onUpdate() override;
 
 private:
-    std::optional<float> gapAt(const platform::vehicle::VehicleController& car, bool front) const;
-    void display(const EndDisplay& end, std::optional<float> gap) const;
+    void measure(const platform::vehicle::VehicleController& car);
+    // Updates one end's bars and text when what they show changes.
+    void display(const EndDisplay& end, std::optional<float> gap, int& shown) const;
     void sound(float dt);
 
     std::optional<float> front_, rear_;
+    int frontShown_ = -2, rearShown_ = -2;  // what each end shows (see display); -2: not yet
     float sinceBeep_ = 0.0f;
 };
 
