@@ -305,13 +305,13 @@ Clip Clip::success() {
     return fromBuffer(out, 0.6f);
 }
 
-Clip Clip::sensorBeep() {
+Clip Clip::sensorBeep(int note) {
     // Short and soft-edged, so a quick run of them reads as one rising urgency rather
     // than clicks.
     ToneBuffer out(framesFor(0.09), false);
     out.add({.start = 0.0,
              .length = 0.06,
-             .frequency = midiHz(93),
+             .frequency = midiHz(note),
              .wave = Wave::Soft,
              .gain = 0.5f,
              .attack = 0.004,

@@ -25,13 +25,15 @@ public:
 
     // The generators. Each call synthesizes afresh (the music takes ~0.1 s, the rest a
     // few milliseconds), so generate once at start and keep the clips.
-    static Clip click();       // ~40 ms soft UI tick
-    static Clip musicLoop();   // ~27 s cheerful track; its end runs seamlessly into its start
-    static Clip warning();     // two-tone beep, high then low, for touching a barrier
-    static Clip engineHum();   // 1 s loopable drone; vary Source::setPitch with speed
-    static Clip success();     // rising jingle for a parked car
-    static Clip fail();        // falling jingle
-    static Clip sensorBeep();  // ~70 ms round beep of a parking sensor; pitch it per end
+    static Clip click();      // ~40 ms soft UI tick
+    static Clip musicLoop();  // ~27 s cheerful track; its end runs seamlessly into its start
+    static Clip warning();    // two-tone beep, high then low, for touching a barrier
+    static Clip engineHum();  // 1 s loopable drone; vary Source::setPitch with speed
+    static Clip success();    // rising jingle for a parked car
+    static Clip fail();       // falling jingle
+    // ~70 ms round beep of a parking sensor at a MIDI note; one-shots are never pitched,
+    // so each end of the car has a clip of its own.
+    static Clip sensorBeep(int note);
 
     // Interleaved left/right samples.
     std::span<const std::int16_t> samples() const;

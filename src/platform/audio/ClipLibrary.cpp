@@ -30,8 +30,11 @@ const Clip& ClipLibrary::get(Sound sound) {
             case Sound::Fail:
                 slot = Clip::fail();
                 break;
-            case Sound::SensorBeep:
-                slot = Clip::sensorBeep();
+            case Sound::SensorBeepFront:
+                slot = Clip::sensorBeep(93);
+                break;
+            case Sound::SensorBeepRear:
+                slot = Clip::sensorBeep(90);
                 break;
             case Sound::Count:
                 slot = Clip();

@@ -10,7 +10,17 @@
 
 namespace platform::audio {
 
-enum class Sound { Click, Music, Warning, EngineHum, Success, Fail, SensorBeep, Count };
+enum class Sound {
+    Click,
+    Music,
+    Warning,
+    EngineHum,
+    Success,
+    Fail,
+    SensorBeepFront,
+    SensorBeepRear,
+    Count
+};
 
 class ClipLibrary {
 public:

@@ -60,6 +60,12 @@ TEST(ParkingSensors, ReadTheGapToABarrierAheadOfEitherBumper) {
             EXPECT_NEAR(*measured, gap, 0.02f);
             EXPECT_FALSE(front ? play.sensors().rear() : play.sensors().front());
             EXPECT_TRUE(play.sensors().panel->activeSelf());
+            // Each end beeps with its own note (a one-shot cannot be pitched); without a
+            // sound device a source only remembers that it was played.
+            EXPECT_TRUE((front ? play.sensors().frontBeep : play.sensors().rearBeep)->isPlaying());
+            if (front) {
+                EXPECT_FALSE(play.sensors().rearBeep->isPlaying());
+            }
             play.clear();
         }
     }

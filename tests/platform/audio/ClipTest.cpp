@@ -9,6 +9,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -137,11 +138,14 @@ TEST(AudioClip, SuccessRisesAndFailFalls) {
 }
 
 TEST(AudioClip, TheSensorBeepIsShortHighAndEndsInSilence) {
-    const Clip beep = Clip::sensorBeep();
-    const std::vector<double> x = mono(beep.samples());
-    EXPECT_LT(beep.seconds(), 0.1);  // a quick run of them must stay apart
-    EXPECT_NEAR(dominantHz(x, kRate * 0.01, kRate * 0.05), 1760.0, 30.0);
-    EXPECT_LT(rms(x, x.size() - 64, x.size()), 0.005);  // no click when repeated
+    for (const auto& [note, hz] : {std::pair{93, 1760.0}, std::pair{90, 1480.0}}) {
+        SCOPED_TRACE(note);
+        const Clip beep = Clip::sensorBeep(note);
+        const std::vector<double> x = mono(beep.samples());
+        EXPECT_LT(beep.seconds(), 0.1);  // a quick run of them must stay apart
+        EXPECT_NEAR(dominantHz(x, kRate * 0.01, kRate * 0.05), hz, 30.0);
+        EXPECT_LT(rms(x, x.size() - 64, x.size()), 0.005);  // no click when repeated
+    }
 }
 
 TEST(AudioClip, FromSamplesTakesWholeFramesOnly) {

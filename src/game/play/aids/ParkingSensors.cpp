@@ -120,16 +120,15 @@ void ParkingSensors::sound(float dt) {
     const std::optional<float> nearest = front_ && rear_ ? std::optional(std::min(*front_, *rear_))
                                          : front_        ? front_
                                                          : rear_;
-    if (!nearest || !beep) {
+    if (!nearest) {
         sinceBeep_ = kSlowest;  // the first beep comes at once
         return;
     }
     sinceBeep_ += dt;
     if (sinceBeep_ < beepInterval(*nearest)) return;
     sinceBeep_ = 0.0f;
-    // The front sounds a little higher than the rear.
-    beep->setPitch(front_ && *front_ == *nearest ? 1.0f : 0.84f);
-    beep->play();
+    const auto& beep = front_ && *front_ == *nearest ? frontBeep : rearBeep;
+    if (beep) beep->play();
 }
 
 }  // namespace game

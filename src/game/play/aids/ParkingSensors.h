@@ -39,7 +39,8 @@ public:
     // Filled by the layout.
     std::shared_ptr<platform::GameObject> panel;  // shown while something is in range
     EndDisplay frontDisplay, rearDisplay;
-    std::shared_ptr<platform::audio::AudioSource> beep;
+    // The front sounds a little higher than the rear.
+    std::shared_ptr<platform::audio::AudioSource> frontBeep, rearBeep;
 
     ParkingSensors();
 

@@ -49,8 +49,10 @@ void parkingSensors(Parts& parts) {
     Scene& scene = parts.scene;
     auto object = scene.create("parkingSensors");
     auto sensors = object->add<ParkingSensors>();
-    sensors->beep = object->add<audio::AudioSource>(
-        audio::AudioSourceDef{.sound = audio::Sound::SensorBeep, .volume = 0.7f});
+    sensors->frontBeep = object->add<audio::AudioSource>(
+        audio::AudioSourceDef{.sound = audio::Sound::SensorBeepFront, .volume = 0.7f});
+    sensors->rearBeep = object->add<audio::AudioSource>(
+        audio::AudioSourceDef{.sound = audio::Sound::SensorBeepRear, .volume = 0.7f});
     sensors->panel =
         kit::panel(scene, "sensorBars", parts.canvas.get(),
                    {.anchor = {0, 0}, .pivot = {0, 0}, .position = {24, 108}, .size = {270, 96}},
