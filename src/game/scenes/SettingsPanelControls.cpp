@@ -5,6 +5,10 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace game::layouts {
 
 using namespace platform;
@@ -66,17 +70,29 @@ void controls(Scene& scene, GameObject& card, GameSettingsManager& manager) {
                             "CONTROLS", Icon::SteeringWheel);
     manager.controlsGlow =
         kit::controlModeRow(scene, box.get(), at(16, kit::kSectionTop + 6, {kInner, 150}), manager);
-    kit::label(scene, "controlsHint", box.get(), at(16, kit::kSectionTop + 176, {kInner, 150}),
-               TextDef{.text = "ARROWS and WHEEL are on-screen controls for the mouse or a touch "
-                               "screen. TILT steers with Q and E or the gamepad's right stick.\n"
-                               "The arrow keys, A and D and the left stick always steer.",
-                       .size = 18,
+    kit::label(scene, "controlsHint", box.get(), at(16, kit::kSectionTop + 164, {kInner, 48}),
+               TextDef{.text = "TILT steers with Q and E or the right stick. The arrow keys, A "
+                               "and D and the left stick always steer.",
+                       .size = 16,
                        .color = withAlpha(palette::white, 0.8f),
                        .align = Align::Left,
                        .valign = VAlign::Top,
                        .style = FontStyle::Regular,
                        .shadow = false,
                        .wrap = true});
+    kit::label(scene, "aidsTitle", box.get(), at(16, kit::kSectionTop + 220, {kInner, 28}),
+               TextDef{.text = "DRIVING AIDS",
+                       .size = 18,
+                       .color = palette::yellow,
+                       .align = Align::Left,
+                       .shadow = false});
+    std::vector<std::string> labels;
+    for (const auto& aid : DrivingAidChoices::kAids)
+        labels.emplace_back(aid.label);
+    const auto glows =
+        kit::toggleRow(scene, "aids", box.get(), at(16, kit::kSectionTop + 254, {kInner, 56}),
+                       labels, manager, "SetAid", "aidGlow");
+    std::copy(glows.begin(), glows.end(), manager.aidGlows.begin());
 }
 
 void saveAndCancel(Scene& scene, GameObject& card, GameSettingsManager& manager) {

@@ -41,8 +41,9 @@ ObjectPtr choiceButton(Scene& scene, const std::string& name, GameObject* parent
     return o;
 }
 
-float third(float width, float gap) {
-    return (width - 2.0f * gap) / 3.0f;
+// The width of each of count buttons side by side in width, gap apart.
+float share(float width, float gap, int count) {
+    return (width - static_cast<float>(count - 1) * gap) / static_cast<float>(count);
 }
 
 }  // namespace
@@ -106,7 +107,7 @@ selection::Highlights choiceRow(Scene& scene, const std::string& name, GameObjec
                                 const std::string& glowName) {
     auto row = node(scene, name, parent, rect);
     constexpr float gap = 12.0f;
-    const float w = third(rect.size.x, gap);
+    const float w = share(rect.size.x, gap, 3);
     selection::Highlights glows;
     for (int i = 0; i < 3; ++i) {
         const auto& c = choices[static_cast<std::size_t>(i)];
@@ -134,12 +135,36 @@ selection::Highlights choiceRow(Scene& scene, const std::string& name, GameObjec
     return glows;
 }
 
+std::vector<ObjectPtr> toggleRow(Scene& scene, const std::string& name, GameObject* parent,
+                                 UiRectDef rect, const std::vector<std::string>& labels,
+                                 Component& target, const std::string& operation,
+                                 const std::string& glowName) {
+    auto row = node(scene, name, parent, rect);
+    constexpr float gap = 10.0f;
+    const int count = static_cast<int>(labels.size());
+    const float w = share(rect.size.x, gap, count);
+    std::vector<ObjectPtr> glows;
+    for (int i = 0; i < count; ++i) {
+        auto button = choiceButton(scene, name + std::to_string(i + 1), row.get(),
+                                   {.anchor = {0, 0},
+                                    .pivot = {0, 0},
+                                    .position = {static_cast<float>(i) * (w + gap), 0},
+                                    .size = {w, rect.size.y}},
+                                   target, operation, i);
+        label(scene, button->name() + "Label", button.get(),
+              {.stretch = true, .margins = {4, 4, 4, 4}},
+              TextDef{.text = labels[static_cast<std::size_t>(i)], .size = 17, .shadow = false});
+        glows.push_back(glow(scene, glowName + std::to_string(i + 1), button.get()));
+    }
+    return glows;
+}
+
 selection::Highlights controlModeRow(Scene& scene, GameObject* parent, UiRectDef rect,
                                      Component& target) {
     static const char* const kNames[] = {"ARROWS", "WHEEL", "TILT"};
     auto row = node(scene, "controlModes", parent, rect);
     constexpr float gap = 12.0f;
-    const float w = third(rect.size.x, gap);
+    const float w = share(rect.size.x, gap, 3);
     selection::Highlights glows;
     for (int i = 0; i < 3; ++i) {
         auto button = choiceButton(scene, "controlMode" + std::to_string(i + 1), row.get(),

@@ -1,5 +1,5 @@
 // The parts the two settings screens are made of: titled sections, sliders with
-// their value shown, rows of three choices with their highlights, and the three
+// their value shown, rows of three choices with their highlights, rows of switches, and the three
 // control modes as pictures of what each puts on screen.
 #pragma once
 
@@ -12,6 +12,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace game::kit {
 
@@ -45,6 +46,15 @@ selection::Highlights choiceRow(platform::Scene& scene, const std::string& name,
                                 platform::GameObject* parent, ui::UiRectDef rect,
                                 const std::array<Choice, 3>& choices, platform::Component& target,
                                 const std::string& operation, const std::string& glowName);
+
+// Buttons side by side that each switch something on or off, bound to the
+// operation with their index; each holds its highlight (shown while on), named
+// glowName plus its 1-based position.
+std::vector<ObjectPtr> toggleRow(platform::Scene& scene, const std::string& name,
+                                 platform::GameObject* parent, ui::UiRectDef rect,
+                                 const std::vector<std::string>& labels,
+                                 platform::Component& target, const std::string& operation,
+                                 const std::string& glowName);
 
 // The three control modes as pictures, bound to SetControls 0..2, highlights
 // named controlsGlow1..3.

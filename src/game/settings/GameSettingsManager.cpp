@@ -25,6 +25,7 @@ GameSettingsManager::GameSettingsManager() {
     operation("GameMusicSoundChange", [this] { GameMusicSoundChange(); });
     operation("SetGrapghic", [this](int i) { SetGrapghic(i); });
     operation("SetControls", [this](int i) { SetControls(i); });
+    operation("SetAid", [this](int i) { SetAid(i); });
     operation("SaveSettings", [this] { SaveSettings(); });
     operation("CancelSettings", [this] { CancelSettings(); });
 }
@@ -44,6 +45,7 @@ void GameSettingsManager::onActivate() {
     GameMusicValue = store.getFloat(keys::MusicChange, 0.0f);
     gfxValue = store.getInt(keys::Graphics, 0);
     controlsValue = controlsFinal_Values = store.getInt(keys::Controls, 0);
+    aids.load(store);
     SettingsCheck();
 }
 
@@ -54,7 +56,13 @@ void GameSettingsManager::SettingsCheck() {
     setVolume(ClickSoundAudioSource, ClickSoundsValue);
     selectGraphics(gfxValue);
     selection::selectControl(engine(), controlsGlow, controlsValue);
+    showAids();
     prefs(engine()).setInt(keys::FirstRunSet, 1);
+}
+
+void GameSettingsManager::showAids() {
+    for (std::size_t i = 0; i < aidGlows.size(); ++i)
+        if (aidGlows[i]) aidGlows[i]->setActive(aids.on(i));
 }
 
 void GameSettingsManager::selectGraphics(int level) {
@@ -81,12 +89,17 @@ void GameSettingsManager::SetControls(int _index) {
     controlsValue = controlsFinal_Values = _index;
 }
 
+void GameSettingsManager::SetAid(int index) {
+    if (aids.toggle(index)) showAids();
+}
+
 void GameSettingsManager::SaveSettings() {
     auto& store = prefs(engine());
     store.setInt(keys::Graphics, gfxValue);
     store.setInt(keys::Controls, controlsFinal_Values);
     store.setFloat(keys::ClickChange, valueOf(ClickSlider));
     store.setFloat(keys::MusicChange, valueOf(GameMusicSlider));
+    aids.save(store);
     CheckBeforeSavingSettings();
 }
 
@@ -98,6 +111,7 @@ void GameSettingsManager::CheckBeforeSavingSettings() {
 }
 
 void GameSettingsManager::CancelSettings() {
+    aids.load(prefs(engine()));
     SettingsCheck();
 }
 

@@ -64,9 +64,9 @@ struct MenuWorld {
     ui::Slider& slider(std::string_view name) { return *world.find(name)->get<ui::Slider>(); }
     int quality() { return render::QualitySettings::of(world.engine()).level(); }
     MobileControlMode mode() { return vehicle::VehicleController::settings(world.engine()).mode; }
-    std::string glows(const std::string& prefix) {
+    std::string glows(const std::string& prefix, int count = 3) {
         std::string s;
-        for (int i = 1; i <= 3; ++i) {
+        for (int i = 1; i <= count; ++i) {
             auto* o = world.find(prefix + std::to_string(i));
             s += o && o->activeSelf() ? '1' : '0';
         }
@@ -136,6 +136,35 @@ TEST_F(MenuSettings, EachChangeIsInForceAtOnceAndSaveStoresTheFour) {
     EXPECT_EQ(world.prefs().getFloat(keys::MusicChange, 0), 0.8f);
     EXPECT_EQ(glows("graphicGlow"), "001");
     EXPECT_EQ(glows("controlsGlow"), "001");
+}
+
+// The aids' switches follow the store at each opening, switch at a press and reach
+// the store only with save; cancel brings back what is stored.
+TEST_F(MenuSettings, TheDrivingAidsAreSwitchedInThePanelAndStoredBySave) {
+    start([this] { world.prefs().setInt(keys::OverviewOff, 1); });
+    open();
+    EXPECT_EQ(glows("aidGlow", 4), "1011");
+    ASSERT_TRUE(world.press("SetAid", 2));  // sensors off
+    ASSERT_TRUE(world.press("SetAid", 1));  // the view from above on again
+    EXPECT_EQ(glows("aidGlow", 4), "1101");
+    EXPECT_EQ(world.prefs().getInt(keys::ParkSensorsOff, 0), 0) << "not before save";
+
+    writes.clear();
+    ASSERT_TRUE(world.press("SaveSettings"));
+    EXPECT_EQ(writes, (std::vector<std::string>{"Graphics", "Controls", "ClickChange",
+                                                "MusicChange", "OverviewOff", "ParkSensorsOff"}));
+    EXPECT_EQ(world.prefs().getInt(keys::OverviewOff, 1), 0);
+    EXPECT_EQ(world.prefs().getInt(keys::ParkSensorsOff, 0), 1);
+
+    ASSERT_TRUE(world.press("SetAid", 0));
+    ASSERT_TRUE(world.press("CancelSettings"));
+    EXPECT_EQ(glows("aidGlow", 4), "1101");
+    EXPECT_EQ(world.prefs().getInt(keys::BayArrowOff, 0), 0);
+
+    log::clearHistory();
+    manager().SetAid(4);
+    EXPECT_TRUE(log::contains("there is no driving aid 4"));
+    EXPECT_EQ(glows("aidGlow", 4), "1101");
 }
 
 // Cancel runs the opening's refresh again: the volumes go back to what was read at
