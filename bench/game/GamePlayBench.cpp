@@ -1,23 +1,23 @@
-// The level scene's costs, measured in one run so that their ratios hold:
-//  - a headless GamePlay frame with the autopilot driving, against a bare Bullet
-//    step of the same level's world;
-//  - building the GamePlay scene (tearing the last one down included);
-//  - a drawn frame at 1280×720 on the highest quality level (needs a display).
+// The level scene's costs, each with its floor in the same run:
+//  - LevelFrame: a headless GamePlay frame (hooks, hurdles animating, the HUD record,
+//    the physics system), divided by the physics steps it ran, against Bullet's own
+//    stepSimulation timed inside those same frames. The car follows a fixed track of
+//    key presses, the way a player drives it; /autopilot:1 lets the autopilot drive
+//    instead, so its own cost shows as the difference between the two rows.
+//  - BuildGamePlay: building the GamePlay scene (tearing the last one down included).
+// The drawn frame has its own program (bench/render/frame_bench) that needs a display.
 #include "game/content/Content.h"
 #include "game/play/UIManager.h"
 #include "game/state/Scenes.h"
 #include "game/validation/HeadlessGame.h"
-#include "platform/core/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/physics/PhysicsSystem.h"
-#include "platform/render/QualitySettings.h"
-#include "platform/render/RenderSystem.h"
-#include "platform/render/Window.h"
 
-#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
 
-#include <cstdlib>
+#include <array>
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -32,16 +32,74 @@ const Content& content() {
     return c;
 }
 
-// A level being driven by the autopilot; starts over when the level ends.
-struct Drive {
+// What the player does, in frames of 1/60 s: shifts to drive and pulls off, turns
+// left, brakes; shifts to reverse and backs up turning, brakes, waits; drives off to the
+// right and brakes. Then it starts over. The lever starts in park.
+struct Hold {
+    int frames;
+    Key gear;  // pressed in the first frame, or kNone
+    std::array<Key, 2> keys;
+};
+constexpr Key kNone = Key::Count;
+constexpr Hold kTrack[] = {
+    {90, Key::Num2, {Key::Up, kNone}},      {60, kNone, {Key::Up, Key::Left}},
+    {45, kNone, {Key::Down, kNone}},        {90, Key::Num3, {Key::Up, Key::Right}},
+    {45, kNone, {Key::Down, kNone}},        {40, kNone, {kNone, kNone}},
+    {60, Key::Num2, {Key::Up, Key::Right}}, {50, kNone, {Key::Down, kNone}}};
+
+class InputTrack {
+public:
+    void next(Input& input) {
+        const Hold* hold = &kTrack[index_];
+        if (hold->gear != kNone) input.setKey(hold->gear, false);
+        if (left_ == 0) {
+            for (Key k : hold->keys)
+                if (k != kNone) input.setKey(k, false);
+            index_ = (index_ + 1) % std::size(kTrack);
+            hold = &kTrack[index_];
+            left_ = hold->frames;
+            if (hold->gear != kNone) input.setKey(hold->gear, true);
+            for (Key k : hold->keys)
+                if (k != kNone) input.setKey(k, true);
+        }
+        --left_;
+    }
+
+private:
+    std::size_t index_ = std::size(kTrack) - 1;
+    int left_ = 0;
+};
+
+// A level being played; starts over when the level ends.
+struct Play {
     int level;
+    bool autopilot;
     std::unique_ptr<HeadlessGame> game;
-    explicit Drive(int level) : level(level) { restart(); }
-    void restart() {
+    InputTrack track;
+    int restarts = -1;
+    std::optional<glm::vec3> lastPosition;
+
+    // Bullet's own time in the timed frames of the games played before this one.
+    physics::World::BulletTime bullet;
+
+    Play(int level, bool autopilot) : level(level), autopilot(autopilot) { restart(); }
+    physics::World& world() {
+        return game->engine().services().get<physics::PhysicsSystem>().world();
+    }
+    physics::World::BulletTime bulletTime() {
+        const auto now = world().bulletTime();
+        return {bullet.steps + now.steps, bullet.seconds + now.seconds};
+    }
+    [[gnu::noinline]] void restart() {
+        if (game) bullet = bulletTime();
         game.reset();
         game = std::make_unique<HeadlessGame>(content(), level, 0);
-        game->attachAutopilot();
+        if (autopilot) game->attachAutopilot();
+        track = {};
+        lastPosition.reset();
         game->frames(30);  // past the start steps and the first batching
+        world().timeBulletSteps(true);
+        ++restarts;
     }
     bool over() const {
         auto& hud = game::UIManager::instance;
@@ -50,80 +108,58 @@ struct Drive {
     }
 };
 
-void GamePlayFrame(benchmark::State& state) {
-    Drive drive(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        drive.game->frames(1);
-        if (drive.over()) {
-            state.PauseTiming();
-            drive.restart();
-            state.ResumeTiming();
-        }
-    }
-    state.counters["bodies"] = static_cast<double>(
-        drive.game->engine().services().get<physics::PhysicsSystem>().world().bodyCount());
+// The timed frame on its own, so that a profiler can tell it from a restart's frames
+// (valgrind --toggle-collect=*playOneFrame*).
+[[gnu::noinline]] void playOneFrame(HeadlessGame& game) {
+    game.frames(1);
 }
-BENCHMARK(GamePlayFrame)->Arg(1)->Arg(12)->Arg(30)->Unit(benchmark::kMicrosecond);
 
-void BareBulletStep(benchmark::State& state) {
-    Drive drive(static_cast<int>(state.range(0)));
-    auto& world = drive.game->engine().services().get<physics::PhysicsSystem>().world().bullet();
-    for (auto _ : state)
-        world.stepSimulation(Time::fixedDeltaTime, 0, Time::fixedDeltaTime);
+void LevelFrame(benchmark::State& state) {
+    Play play(static_cast<int>(state.range(0)), state.range(1) != 0);
+    double frameSeconds = 0.0;
+    double metres = 0.0;  // driven in the timed frames: the world really moves
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        if (!play.autopilot) play.track.next(play.game->engine().input());
+        const auto start = Clock::now();
+        playOneFrame(*play.game);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        frameSeconds += seconds;
+        if (GameObject* car = play.game->vehicle()) {
+            const glm::vec3 at = car->transform().position();
+            if (play.lastPosition) metres += glm::distance(at, *play.lastPosition);
+            play.lastPosition = at;
+        }
+        if (play.over()) play.restart();
+    }
+    const auto [steps, stepSeconds] = play.bulletTime();
+    if (steps == 0) {
+        state.SkipWithError("no physics step ran");
+        return;
+    }
+    state.counters["frame_us_per_step"] = frameSeconds / static_cast<double>(steps) * 1e6;
+    state.counters["bullet_us_per_step"] = stepSeconds / static_cast<double>(steps) * 1e6;
+    state.counters["ratio"] = frameSeconds / stepSeconds;
+    state.counters["restarts"] = play.restarts;
+    state.counters["kmh"] = metres / (static_cast<double>(state.iterations()) / 60.0) * 3.6;
+    state.counters["bodies"] = static_cast<double>(play.world().bodyCount());
 }
-BENCHMARK(BareBulletStep)->Arg(1)->Arg(12)->Arg(30)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LevelFrame)
+    ->ArgNames({"level", "autopilot"})
+    ->ArgsProduct({{1, 12, 30}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 void BuildGamePlay(benchmark::State& state) {
-    Drive drive(static_cast<int>(state.range(0)));
-    Engine& engine = drive.game->engine();
+    Play play(static_cast<int>(state.range(0)), false);
+    Engine& engine = play.game->engine();
     for (auto _ : state) {
         engine.scenes().load(game::scenes::GamePlay);
         engine.frame(0);  // the scene is replaced at the end of this frame
     }
 }
 BENCHMARK(BuildGamePlay)->Arg(1)->Arg(30)->Unit(benchmark::kMillisecond);
-
-void DrawnFrameHighQuality(benchmark::State& state) {
-    if (!std::getenv("DISPLAY")) {
-        state.SkipWithError("no display (run under xvfb-run)");
-        return;
-    }
-    std::unique_ptr<render::Window> window;
-    try {
-        window = std::make_unique<render::Window>(render::WindowDef{.vsync = false});
-    } catch (const std::exception& e) {
-        state.SkipWithError(e.what());
-        return;
-    }
-    render::RenderSystem renderer;
-    Drive drive(static_cast<int>(state.range(0)));
-    render::QualitySettings::of(drive.game->engine()).setLevel(2);
-    const glm::ivec2 size = window->drawableSize();
-    for (auto _ : state) {
-        drive.game->frames(1);
-        renderer.draw(drive.game->engine(), size);
-        glFinish();
-        window->swap();
-        if (drive.over()) {
-            state.PauseTiming();
-            drive.restart();
-            state.ResumeTiming();
-        }
-    }
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    const auto& stats = renderer.lastFrameStats();
-    state.counters["draws"] = stats.drawCalls;
-    state.counters["shadowDraws"] = stats.shadowDrawCalls;
-    state.counters["triangles"] = static_cast<double>(stats.triangles);
-}
-BENCHMARK(DrawnFrameHighQuality)
-    ->Arg(1)
-    ->Arg(12)
-    ->Arg(30)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(3.0);
 
 }  // namespace
 

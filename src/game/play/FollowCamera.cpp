@@ -41,22 +41,28 @@ void FollowCamera::onStart() {
 void FollowCamera::onLateUpdate() {
     if (!target) return;
     const Transform& t = target->transform();
+    const glm::vec3 targetPosition = t.position();
     const float dt = time().deltaTime;
     const float wantedAngle = t.heading();
-    const float wantedHeight = t.position().y + height;
+    const float wantedHeight = targetPosition.y + height;
     Transform& self = transform();
+    const glm::vec3 from = self.position();
     // The first frame starts behind the target instead of swinging in from where the
     // layout left the camera.
     const float angleWeight = settled_ ? rotationDamping * dt : 1.0f;
     const float heightWeight = settled_ ? std::clamp(heightDamping * dt, 0.0f, 1.0f) : 1.0f;
     settled_ = true;
     const float angle = lerpAngle(self.heading(), wantedAngle, angleWeight);
-    const float y = self.position().y + (wantedHeight - self.position().y) * heightWeight;
+    const float y = from.y + (wantedHeight - from.y) * heightWeight;
     const glm::quat heading = glm::angleAxis(glm::radians(angle), glm::vec3(0, 1, 0));
-    glm::vec3 position = t.position() - heading * glm::vec3(0, 0, 1) * distance;
+    glm::vec3 position = targetPosition - heading * glm::vec3(0, 0, 1) * distance;
     position.y = y;
-    self.setPosition(position);
-    self.lookAt(t.position());
+    // Placed and turned towards the target in one change of the transform.
+    const glm::vec3 look = targetPosition - position;
+    const glm::quat rotation = glm::dot(look, look) < 1e-12f
+                                   ? self.rotation()
+                                   : glm::quatLookAtLH(glm::normalize(look), glm::vec3(0, 1, 0));
+    self.setPositionAndRotation(position, rotation);
 }
 
 void FollowCamera::OnCameraChange() {

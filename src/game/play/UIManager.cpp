@@ -10,8 +10,6 @@
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 
-#include <fmt/format.h>
-
 namespace game {
 
 using namespace platform;
@@ -46,8 +44,14 @@ void UIManager::onStart() {
 void UIManager::onUpdate() {
     gameCalculated();
     if (!isCollision) {
-        if (liveCollision) liveCollision->setText(fmt::format("{} /", downCollision));
-        if (totalCol) totalCol->setText(fmt::format(" {}", totalColision));
+        // Rewritten every frame: plain conversions, no format string to parse.
+        if (liveCollision) liveCollision->setText(std::to_string(downCollision) + " /");
+        if (totalCol) {
+            // Appended rather than " " + ...: GCC 12 at -O3 warns falsely about that.
+            std::string allowance(" ");
+            allowance += std::to_string(totalColision);
+            totalCol->setText(std::move(allowance));
+        }
         isCollision = true;
     }
     // P and the gamepad's Start press the pause button while the panel is closed (a

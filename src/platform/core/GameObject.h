@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace platform {
@@ -63,10 +65,17 @@ public:
         return component;
     }
 
+    // A class marked final is found by its exact type, without a dynamic cast: the UI
+    // and the vehicle ask for their widgets every frame.
     template <class T>
     T* get() const {
-        for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+        for (const auto& c : components_) {
+            if constexpr (std::is_final_v<T>) {
+                if (typeid(*c) == typeid(T) && !c->destroyed_) return static_cast<T*>(c.get());
+            } else if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) {
+                return t;
+            }
+        }
         return nullptr;
     }
 

@@ -25,6 +25,12 @@ void reportFailure(const std::weak_ptr<Component>& owner, const std::exception_p
         [&] { std::rethrow_exception(failure); });
 }
 
+// Whether a delayed call's or routine's owner still lives. Runs twice a frame for every
+// entry: a look at the control block, not a lock (two atomic steps) of the owner.
+bool ownerLives(const std::weak_ptr<Component>& owner, const Component* key) {
+    return !owner.expired() && key->alive();
+}
+
 }  // namespace
 
 Scheduler::Scheduler(const Time& time) : time_(time) {
@@ -151,22 +157,24 @@ bool Scheduler::waitIsOver(const detail::Wait& wait) const {
 void Scheduler::runRoutines() {
     const std::size_t count = routines_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        // Copies: resuming may start routines and reallocate the list.
-        auto task = routines_[i].task;
-        auto owner = routines_[i].owner;
+        // By index: resuming may start routines and reallocate the list. The task stays
+        // put; entries leave the list only in purge().
+        detail::RoutineTask* task = routines_[i].task.get();
         if (task->finished || task->cancelled) continue;
-        auto alive = owner.lock();
-        if (!alive || !alive->alive()) {
+        if (!ownerLives(routines_[i].owner, routines_[i].ownerKey)) {
             task->cancelled = true;
             continue;
         }
         bool over = false;
-        if (!guarded([&] { return alive->typeName() + ": routine wait condition"; },
+        const Component* key = routines_[i].ownerKey;
+        if (!guarded([&] { return key->typeName() + ": routine wait condition"; },
                      [&] { over = waitIsOver(task->wait); })) {
             task->cancelled = true;
             continue;
         }
         if (!over) continue;
+        // The owner is held while its routine runs.
+        const auto owner = routines_[i].owner.lock();
         task->wait = {};
         task->leaf.resume();
         if (task->finished && task->failure) {
@@ -178,17 +186,14 @@ void Scheduler::runRoutines() {
 }
 
 void Scheduler::purge() {
-    for (auto& s : routines_) {
-        auto o = s.owner.lock();
-        if (!o || !o->alive()) s.task->cancelled = true;
-    }
+    for (auto& s : routines_)
+        if (!ownerLives(s.owner, s.ownerKey)) s.task->cancelled = true;
     auto done = [](const Started& s) { return s.task->finished || s.task->cancelled; };
     for (auto& s : routines_)
         if (done(s)) destroy(s);
     std::erase_if(routines_, done);
     std::erase_if(invokes_, [](const Invoke& inv) {
-        auto o = inv.owner.lock();
-        return inv.cancelled || !o || !o->alive();
+        return inv.cancelled || !ownerLives(inv.owner, inv.ownerKey);
     });
 }
 

@@ -13,7 +13,6 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -28,15 +27,15 @@ class Services {
 public:
     template <class T>
     void provide(T& service) {
-        entries_[std::type_index(typeid(T))] = &service;
+        entries_[&typeid(T)] = &service;
     }
     template <class T>
     void withdraw() {
-        entries_.erase(std::type_index(typeid(T)));
+        entries_.erase(&typeid(T));
     }
     template <class T>
     T* find() const {
-        auto it = entries_.find(std::type_index(typeid(T)));
+        auto it = entries_.find(&typeid(T));
         return it == entries_.end() ? nullptr : static_cast<T*>(it->second);
     }
     template <class T>
@@ -52,14 +51,16 @@ public:
     // For a callback that may outlive the engine: it keeps a weak reference.
     template <class T>
     std::shared_ptr<T> sharedState() {
-        auto& slot = states_[std::type_index(typeid(T))];
+        auto& slot = states_[&typeid(T)];
         if (!slot) slot = std::make_shared<T>();
         return std::static_pointer_cast<T>(slot);
     }
 
 private:
-    std::unordered_map<std::type_index, void*> entries_;
-    std::unordered_map<std::type_index, std::shared_ptr<void>> states_;
+    // By the address of the type's type_info, unique in our statically linked program:
+    // hashing a type_index hashes the type's name, and game code asks every frame.
+    std::unordered_map<const std::type_info*, void*> entries_;
+    std::unordered_map<const std::type_info*, std::shared_ptr<void>> states_;
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/TransformWatch.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
@@ -15,6 +16,10 @@ namespace {
 std::atomic<std::uint64_t> stampCounter{0};
 }
 
+Transform::~Transform() {
+    if (watch_) watch_->forget(*this);
+}
+
 void Transform::setLocalPosition(const glm::vec3& p) {
     localPosition_ = p;
     markChanged();
@@ -22,6 +27,19 @@ void Transform::setLocalPosition(const glm::vec3& p) {
 
 void Transform::setLocalRotation(const glm::quat& q) {
     localRotation_ = glm::normalize(q);
+    markChanged();
+}
+
+void Transform::setLocalPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
+    localPosition_ = p;
+    localRotation_ = glm::normalize(q);
+    markChanged();
+}
+
+void Transform::setLocalPose(const glm::vec3& p, const glm::quat& q, const glm::vec3& s) {
+    localPosition_ = p;
+    localRotation_ = glm::normalize(q);
+    localScale_ = s;
     markChanged();
 }
 
@@ -62,7 +80,12 @@ glm::vec3 Transform::position() const {
 }
 
 glm::quat Transform::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    if (!parent_) return localRotation_;
+    if (rotationDirty_) {
+        rotation_ = glm::normalize(parent_->rotation() * localRotation_);
+        rotationDirty_ = false;
+    }
+    return rotation_;
 }
 
 glm::vec3 Transform::lossyScale() const {
@@ -174,12 +197,22 @@ void Transform::detachChild(Transform* child) {
 }
 
 void Transform::markChanged() {
-    // No early exit on already-dirty children: the stamp must rise on every change.
+    markChanged(++stampCounter);
+}
+
+void Transform::markChanged(std::uint64_t stamp) {
+    // No early exit on already-dirty children: the stamp must rise on every change. One
+    // new stamp for the whole subtree is enough for that, and is one atomic step.
     dirty_ = true;
     inverseDirty_ = true;
-    changeStamp_ = ++stampCounter;
+    rotationDirty_ = true;
+    changeStamp_ = stamp;
+    if (watch_ && !noted_) {
+        noted_ = true;
+        watch_->noteChanged(*this);
+    }
     for (Transform* c : children_)
-        c->markChanged();
+        c->markChanged(stamp);
 }
 
 }  // namespace platform

@@ -15,10 +15,12 @@
 namespace platform {
 
 class GameObject;
+class TransformWatch;
 
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
+    ~Transform();
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -30,6 +32,9 @@ public:
     void setLocalPosition(const glm::vec3& p);
     void setLocalRotation(const glm::quat& q);
     void setLocalScale(const glm::vec3& s);
+    // Several at once: one change of the subtree instead of one per value.
+    void setLocalPositionAndRotation(const glm::vec3& p, const glm::quat& q);
+    void setLocalPose(const glm::vec3& p, const glm::quat& q, const glm::vec3& s);
     void setLocalEulerAngles(const glm::vec3& degrees);
 
     glm::vec3 position() const;
@@ -74,7 +79,9 @@ public:
 private:
     friend class GameObject;
     friend class Scene;
+    friend class TransformWatch;
     void markChanged();
+    void markChanged(std::uint64_t stamp);
     void detachChild(Transform* child);
 
     GameObject* owner_;
@@ -87,9 +94,15 @@ private:
 
     mutable glm::mat4 localToWorld_{1.0f};
     mutable glm::mat4 worldToLocal_{1.0f};
+    mutable glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool dirty_ = true;
     mutable bool inverseDirty_ = true;
+    mutable bool rotationDirty_ = true;
     std::uint64_t changeStamp_ = 0;
+
+    TransformWatch* watch_ = nullptr;
+    std::uint32_t watchCount_ = 0;
+    bool noted_ = false;  // in the watch's list of changes
 };
 
 }  // namespace platform

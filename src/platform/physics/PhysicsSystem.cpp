@@ -94,6 +94,7 @@ void PhysicsSystem::add(Collider& collider) {
     collider.system_ = this;
     if (collider.key_ == 0) collider.key_ = newKey();
     colliders_.push_back(&collider);
+    mirror(collider.transform(), &collider, nullptr);
     join(collider);
     dirty_ = true;
 }
@@ -109,6 +110,7 @@ void PhysicsSystem::remove(Collider& collider) {
     }
     collider.part_ = nullptr;
     std::erase(colliders_, &collider);
+    unmirror(collider.transform(), &collider, nullptr);
     leave(collider);
     collider.system_ = nullptr;
 }
@@ -118,6 +120,7 @@ void PhysicsSystem::add(Rigidbody& body) {
     body.system_ = this;
     if (body.key_ == 0) body.key_ = newKey();
     rigidbodies_.push_back(&body);
+    mirror(body.transform(), nullptr, &body);
     join(body);
     if (body.external_ && !body.body_.isNull()) {
         world_.setUserData(body.body_, body.key_);
@@ -142,6 +145,7 @@ void PhysicsSystem::remove(Rigidbody& body) {
     for (Collider* c : colliders_)
         if (c->part_ == &body) c->part_ = nullptr;
     std::erase(rigidbodies_, &body);
+    unmirror(body.transform(), nullptr, &body);
     leave(body);
     body.system_ = nullptr;
     // Its colliders now belong to nothing, or to a rigidbody further up.
@@ -260,43 +264,69 @@ void PhysicsSystem::prepare() {
     }
 }
 
+void PhysicsSystem::mirror(Transform& t, Collider* c, Rigidbody* rb) {
+    Mirrored& m = mirrored_[&t];
+    if (c) m.colliders.push_back(c);
+    if (rb) m.rigidbodies.push_back(rb);
+    moved_.watch(t);
+}
+
+void PhysicsSystem::unmirror(Transform& t, Collider* c, Rigidbody* rb) {
+    auto it = mirrored_.find(&t);
+    if (it == mirrored_.end()) return;
+    std::erase(it->second.colliders, c);
+    std::erase(it->second.rigidbodies, rb);
+    if (it->second.colliders.empty() && it->second.rigidbodies.empty()) mirrored_.erase(it);
+    moved_.unwatch(t);
+}
+
 void PhysicsSystem::pushTransforms() {
-    for (Collider* c : colliders_) {
-        if (c->body_.isNull()) continue;
-        const Transform& t = c->transform();
-        if (t.changeStamp() == c->stamp_) continue;
-        c->stamp_ = t.changeStamp();
-        const glm::vec3 scale = absolute(t.lossyScale());
-        if (scale != c->scale_ && world_.setScale(c->body_, scale)) c->scale_ = scale;
-        const glm::vec3 position = t.transformPoint(c->center());
-        if (c->bodyType_ == BodyType::Kinematic) {
-            world_.setKinematicTarget(c->body_, position, t.rotation());
-        } else {
-            world_.teleport(c->body_, position, t.rotation());
-        }
+    for (const Transform* t : moved_.takeChanged()) {
+        auto it = mirrored_.find(t);
+        if (it == mirrored_.end()) continue;
+        for (Collider* c : it->second.colliders)
+            push(*c);
+        for (Rigidbody* rb : it->second.rigidbodies)
+            push(*rb);
     }
-    for (Rigidbody* rb : rigidbodies_) {
-        if (rb->body_.isNull()) continue;
-        const Transform& t = rb->transform();
-        if (t.changeStamp() == rb->stamp_) continue;
-        rb->stamp_ = t.changeStamp();
-        if (!rb->external_) {
-            const glm::vec3 scale = absolute(t.lossyScale());
-            if (scale != rb->scale_ && world_.setScale(rb->body_, scale)) rb->scale_ = scale;
-        }
-        const glm::quat rotation = t.rotation();
-        const glm::vec3 position = t.position() + rotation * rb->offset_;
-        switch (world_.type(rb->body_).value_or(BodyType::Static)) {
-            case BodyType::Kinematic:
-                world_.setKinematicTarget(rb->body_, position, rotation);
-                break;
-            case BodyType::Static:
-                world_.teleport(rb->body_, position, rotation);
-                break;
-            case BodyType::Dynamic:
-                moveDynamic(*rb);
-                break;
-        }
+}
+
+void PhysicsSystem::push(Collider& c) {
+    if (c.body_.isNull()) return;
+    const Transform& t = c.transform();
+    if (t.changeStamp() == c.stamp_) return;
+    c.stamp_ = t.changeStamp();
+    const glm::vec3 scale = absolute(t.lossyScale());
+    if (scale != c.scale_ && world_.setScale(c.body_, scale)) c.scale_ = scale;
+    const glm::vec3 position = t.transformPoint(c.center());
+    if (c.bodyType_ == BodyType::Kinematic) {
+        world_.setKinematicTarget(c.body_, position, t.rotation());
+    } else {
+        world_.teleport(c.body_, position, t.rotation());
+    }
+}
+
+void PhysicsSystem::push(Rigidbody& rb) {
+    if (rb.body_.isNull()) return;
+    const Transform& t = rb.transform();
+    if (t.changeStamp() == rb.stamp_) return;
+    rb.stamp_ = t.changeStamp();
+    if (!rb.external_) {
+        const glm::vec3 scale = absolute(t.lossyScale());
+        if (scale != rb.scale_ && world_.setScale(rb.body_, scale)) rb.scale_ = scale;
+    }
+    const glm::quat rotation = t.rotation();
+    const glm::vec3 position = t.position() + rotation * rb.offset_;
+    switch (world_.type(rb.body_).value_or(BodyType::Static)) {
+        case BodyType::Kinematic:
+            world_.setKinematicTarget(rb.body_, position, rotation);
+            break;
+        case BodyType::Static:
+            world_.teleport(rb.body_, position, rotation);
+            break;
+        case BodyType::Dynamic:
+            moveDynamic(rb);
+            break;
     }
 }
 
@@ -359,10 +389,16 @@ void PhysicsSystem::collectDynamic() {
             scratch_.push_back(rb);
         }
     }
-    // Parents first: writing a parent moves its children's world poses.
-    std::stable_sort(scratch_.begin(), scratch_.end(), [](Rigidbody* a, Rigidbody* b) {
-        return depthOf(a->transform()) < depthOf(b->transform());
-    });
+    // Parents first: writing a parent moves its children's world poses. An insertion
+    // sort: stable, and no allocation twice a frame for the few dynamic bodies there are.
+    for (std::size_t i = 1; i < scratch_.size(); ++i) {
+        Rigidbody* rb = scratch_[i];
+        const int depth = depthOf(rb->transform());
+        std::size_t j = i;
+        for (; j > 0 && depthOf(scratch_[j - 1]->transform()) > depth; --j)
+            scratch_[j] = scratch_[j - 1];
+        scratch_[j] = rb;
+    }
 }
 
 void PhysicsSystem::pullTransforms(const Time& time) {

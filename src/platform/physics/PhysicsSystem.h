@@ -8,12 +8,13 @@
 // Each fixed step, after the components' onPhysicsStep hooks:
 //   1. bodies are built for the colliders and rigidbodies activated since the last
 //      step, and compound bodies whose colliders changed are rebuilt;
-//   2. transforms are pushed: a static body whose transform's changeStamp moved is
-//      teleported and rescaled; a kinematic body gets its transform's world pose as
-//      the step's target (so what it meets is pushed); a dynamic body whose transform
-//      was changed from outside since the last write-back is teleported, its velocity
-//      turned with it: exactly to the transform when code placed it (its local pose
-//      changed), or moved as its transform was when a parent carried it;
+//   2. transforms are pushed (only those that changed since the last step are looked
+//      at, so a still level costs nothing here): a static body whose transform's changeStamp moved
+//      is teleported and rescaled; a kinematic body gets its transform's world pose as the step's
+//      target (so what it meets is pushed); a dynamic body whose transform was changed from outside
+//      since the last write-back is teleported, its velocity turned with it: exactly to the
+//      transform when code placed it (its local pose changed), or moved as its transform was when a
+//      parent carried it;
 //   3. World::step(dt);
 //   4. dynamic bodies' poses are written to their transforms, parents first (an
 //      interpolating rigidbody's transform shows its pose between its last two steps,
@@ -29,6 +30,7 @@
 #pragma once
 
 #include "platform/core/System.h"
+#include "platform/core/TransformWatch.h"
 #include "platform/physics/BodyDef.h"
 #include "platform/physics/World.h"
 
@@ -39,6 +41,7 @@
 namespace platform {
 class Component;
 class GameObject;
+class Transform;
 struct Time;
 }  // namespace platform
 
@@ -104,6 +107,8 @@ private:
     void releaseStandalone(Collider& collider);
     void rebuild(Rigidbody& body);
     void pushTransforms();
+    void push(Collider& collider);
+    void push(Rigidbody& body);
     void moveDynamic(Rigidbody& body);
     void collectDynamic();
     void pullTransforms(const Time& time);
@@ -120,6 +125,16 @@ private:
     std::vector<WorldClient*> clients_;
     std::unordered_map<std::uint64_t, Owner> owners_;  // by body userData
     std::vector<Rigidbody*> scratch_;
+    // The transforms of the colliders and rigidbodies above, and who sits on each: step 2
+    // visits the moved ones.
+    struct Mirrored {
+        std::vector<Collider*> colliders;
+        std::vector<Rigidbody*> rigidbodies;
+    };
+    void mirror(Transform& t, Collider* c, Rigidbody* rb);
+    void unmirror(Transform& t, Collider* c, Rigidbody* rb);
+    TransformWatch moved_;
+    std::unordered_map<const Transform*, Mirrored> mirrored_;
     std::uint64_t nextKey_ = 1;
     bool dirty_ = false;
     // Game time the world has been stepped to, for interpolation.

@@ -9,6 +9,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -218,6 +219,9 @@ struct World::Impl {
     ContactTracker contacts;
     std::vector<ContactEvent> pending;  // exits from destroy/disable, handed out next step
     std::vector<ContactEvent> events;
+
+    bool timing = false;
+    BulletTime bulletTime;
 };
 
 World::World(const WorldDef& def) : impl_(std::make_unique<Impl>(def)) {
@@ -318,16 +322,43 @@ const std::vector<ContactEvent>& World::step(float dt) {
             if (!record->body->isInWorld()) record->body->setInterpolationWorldTransform(target);
         }
         impl.targets.clear();
-        impl.world.stepSimulation(dt, 0);
+        if (impl.timing) {
+            const auto start = std::chrono::steady_clock::now();
+            impl.world.stepSimulation(dt, 0);
+            impl.bulletTime.seconds +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            ++impl.bulletTime.steps;
+        } else {
+            impl.world.stepSimulation(dt, 0);
+        }
         impl.contacts.collect(impl.world, impl.events);
     }
-    std::stable_sort(impl.events.begin(), impl.events.end(),
-                     [](const ContactEvent& l, const ContactEvent& r) {
-                         if (l.kind != r.kind) return l.kind < r.kind;
-                         if (l.a.index != r.a.index) return l.a.index < r.a.index;
-                         return l.b.index < r.b.index;
-                     });
+    // An insertion sort: stable, and no buffer to allocate for the handful of events a
+    // step has.
+    auto before = [](const ContactEvent& l, const ContactEvent& r) {
+        if (l.kind != r.kind) return l.kind < r.kind;
+        if (l.a.index != r.a.index) return l.a.index < r.a.index;
+        return l.b.index < r.b.index;
+    };
+    std::vector<ContactEvent>& events = impl.events;
+    for (std::size_t i = 1; i < events.size(); ++i) {
+        if (!before(events[i], events[i - 1])) continue;
+        ContactEvent e = std::move(events[i]);
+        std::size_t j = i;
+        for (; j > 0 && before(e, events[j - 1]); --j)
+            events[j] = std::move(events[j - 1]);
+        events[j] = std::move(e);
+    }
     return impl.events;
+}
+
+void World::timeBulletSteps(bool on) {
+    impl_->timing = on;
+    if (on) impl_->bulletTime = {};
+}
+
+World::BulletTime World::bulletTime() const {
+    return impl_->bulletTime;
 }
 
 const std::vector<ContactEvent>& World::events() const {

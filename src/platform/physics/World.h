@@ -90,6 +90,16 @@ public:
     const std::vector<ContactEvent>& step(float dt);
     const std::vector<ContactEvent>& events() const;
 
+    // Time spent inside Bullet's own stepSimulation, summed from when timing was
+    // switched on: the floor a level's frame is measured against. Off by default (it
+    // costs two clock reads a step); switching it on starts the sums from zero.
+    struct BulletTime {
+        std::uint64_t steps = 0;
+        double seconds = 0.0;
+    };
+    void timeBulletSteps(bool on);
+    BulletTime bulletTime() const;
+
     // Mutators return false for a stale handle or a body of the wrong type.
     std::optional<Pose> pose(BodyId id) const;
     std::optional<BodyType> type(BodyId id) const;

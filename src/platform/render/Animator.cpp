@@ -66,10 +66,9 @@ const AnimationClip* Animator::playing() const {
 }
 
 void Animator::apply(const TransformKey& k) {
-    Transform& t = transform();
-    t.setLocalPosition(restPosition_ + restRotation_ * k.position);
-    t.setLocalRotation(restRotation_ * glm::quat(glm::radians(k.rotation)));
-    t.setLocalScale(restScale_ * k.scale);
+    transform().setLocalPose(restPosition_ + restRotation_ * k.position,
+                             restRotation_ * glm::quat(glm::radians(k.rotation)),
+                             restScale_ * k.scale);
 }
 
 void Animator::onUpdate() {

@@ -9,7 +9,7 @@
 
 namespace platform::ui {
 
-class Button : public Component, public PointerTarget {
+class Button final : public Component, public PointerTarget {
 public:
     explicit Button(bool interactable = true) : interactable_(interactable) {}
 

@@ -6,7 +6,7 @@
 
 namespace platform::ui {
 
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     explicit Canvas(int sortOrder = 0) : sortOrder(sortOrder) {}
     int sortOrder;

@@ -11,7 +11,7 @@ struct CanvasGroupDef {
     bool blocksRaycasts = true;
 };
 
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
 public:
     explicit CanvasGroup(CanvasGroupDef def = {})
         : alpha(def.alpha), interactable(def.interactable), blocksRaycasts(def.blocksRaycasts) {}

@@ -24,7 +24,7 @@ struct UiRectDef {
     glm::vec4 margins{0.0f};  // left, top, right, bottom (with stretch)
 };
 
-class UiRect : public Component {
+class UiRect final : public Component {
 public:
     explicit UiRect(UiRectDef def = {}) : def(def) {}
 

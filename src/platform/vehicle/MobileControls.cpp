@@ -17,10 +17,12 @@ bool usable(const std::shared_ptr<GameObject>& object) {
     return object && object->alive() && UiSystem::interactableInHierarchy(*object);
 }
 
+// Read every physics step: the cheap question (is a pointer on it?) goes first, the walk
+// up the hierarchy only when one is.
 bool held(const std::shared_ptr<GameObject>& object) {
-    if (!usable(object)) return false;
+    if (!object || !object->alive()) return false;
     const auto* button = object->get<Button>();
-    return button && button->enabled() && button->held();
+    return button && button->enabled() && button->held() && usable(object);
 }
 
 void show(const std::shared_ptr<GameObject>& object, bool visible) {

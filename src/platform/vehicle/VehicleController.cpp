@@ -273,8 +273,7 @@ void VehicleController::placeWheels() {
         Transform& t = wheel.object->transform();
         if (t.parent() == &root) {
             // A wheel right under the root takes its pose in the root's frame as it is.
-            t.setLocalPosition(local / rootScale);
-            t.setLocalRotation(turn * wheel.rest);
+            t.setLocalPositionAndRotation(local / rootScale, turn * wheel.rest);
         } else {
             t.setPositionAndRotation(root.position() + root.rotation() * local,
                                      root.rotation() * turn * wheel.rest);
