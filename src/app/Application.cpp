@@ -34,19 +34,36 @@
 #include "platform/services/LocalNotifications.h"
 #include "platform/services/RemoteConfig.h"
 #include "platform/store/PreferenceStore.h"
+#include "platform/ui/FontAtlas.h"
 #include "platform/ui/UiSystem.h"
 
 #include <SDL2/SDL.h>
 
 #include <cstdio>
+#include <functional>
+#include <future>
 #include <iostream>
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace app {
 
 using namespace platform;
 
 namespace {
+
+// Runs a task once, at the end of the first frame (after it was presented).
+class AfterFirstFrame : public System {
+public:
+    explicit AfterFirstFrame(std::function<void()> task) : task_(std::move(task)) {}
+    void onFrameEnd(Engine&) override {
+        if (auto task = std::exchange(task_, nullptr)) task();
+    }
+
+private:
+    std::function<void()> task_;
+};
 
 // Per-frame upkeep of services that live outside the object model.
 class ServicePump : public System {
@@ -82,7 +99,10 @@ std::filesystem::path resolve(const std::filesystem::path& dir, const std::strin
 // the engine (they must outlive its shutdown), the window before its system.
 class Game {
 public:
-    Game(const Options& options, game::PlayTemplates templates, game::MenuTemplates menus)
+    // A windowed game comes with its window (still hidden) and its fonts in the baking.
+    Game(const Options& options, game::PlayTemplates templates, game::MenuTemplates menus,
+         std::unique_ptr<render::Window> window = nullptr,
+         std::future<std::unique_ptr<ui::FontAtlas>> fonts = {})
         : options_(options),
           templates_(std::move(templates)),
           menus_(std::move(menus)),
@@ -99,13 +119,13 @@ public:
                                                 .http = &http_}),
           notifications_(services::LocalNotificationsDef{.dataFolder = services_.dataFolder(),
                                                          .presenter = presenterFor(options)}),
-          audio_(audio::AudioDef{.enabled = !options.headless}),
-          clips_(audio_.sounding()),
           engine_(EngineConfig{.headless = options.headless, .maxSeconds = options.maxSeconds}),
           ui_(!options.headless),
           ads_(engine_),
           storeSync_(prefs_),
-          pump_(remote_, analytics_, notifications_) {
+          pump_(remote_, analytics_, notifications_),
+          window_(std::move(window)),
+          fonts_(std::move(fonts)) {
         http_.setOffline(options.offline);
         remote_.start();
         services_.setQuitHandler([this] { engine_.quit(0); });
@@ -116,8 +136,10 @@ public:
         s.provide(remote_);
         s.provide(analytics_);
         s.provide(notifications_);
-        s.provide(audio_);
-        s.provide(clips_);
+        // Opening a sound device can take a tenth of a second (probing drivers, waking a
+        // sound server), and the splash plays nothing: a window opens it after its first
+        // frame is on screen. Headless runs have a silent device from the start.
+        if (options.headless) openAudio();
         s.provide(ui_.toasts());
         s.provide(physics_);
         s.provide(templates_);
@@ -135,15 +157,11 @@ public:
         if (!options_.script.empty()) {
             if (auto failed = prepareScript()) return failed;
         }
-        if (!options_.headless) {
-            // SIGTERM and SIGINT go through QuitSignals alone, windowed or not.
-            SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        if (window_) {
             try {
-                window_ = std::make_unique<render::Window>(
-                    render::WindowDef{.vsync = !options_.noFrameLimit});
                 renderSystem_ = std::make_unique<render::RenderSystem>();
-                windowSystem_ =
-                    std::make_unique<WindowSystem>(*window_, ui_, !options_.noFrameLimit);
+                windowSystem_ = std::make_unique<WindowSystem>(*window_, ui_, !options_.noFrameLimit,
+                                                               fonts_.get());
                 windowSystem_->setWorldDrawer(
                     [rs = renderSystem_.get()](Engine& e, glm::ivec2 size) { rs->draw(e, size); },
                     [](Engine& e) { return render::Camera::mainOf(e.scene()) != nullptr; });
@@ -151,6 +169,7 @@ public:
                 std::fprintf(stderr, "curbside: cannot open the game window: %s\n", e.what());
                 return 1;
             }
+            window_->show();
         }
         // Input first: the script, then the window; the ads after both so that an ad
         // on screen can keep their input from the game.
@@ -162,6 +181,7 @@ public:
         engine_.addSystem(ui_);
         engine_.addSystem(storeSync_);
         engine_.addSystem(pump_);
+        engine_.addSystem(afterFirstFrame_);
         game::registerScenes(engine_.scenes());
         return std::nullopt;
     }
@@ -180,6 +200,13 @@ public:
     }
 
 private:
+    void openAudio() {
+        audio_.emplace(audio::AudioDef{.enabled = !options_.headless});
+        clips_.emplace(audio_->sounding());
+        engine_.services().provide(*audio_);
+        engine_.services().provide(*clips_);
+    }
+
     std::optional<int> prepareScript() {
         script_ = std::make_unique<automation::ScriptRunner>(automation::ScriptContext{
             .ui = &ui_,
@@ -253,8 +280,8 @@ private:
     services::RemoteConfig remote_;
     services::AnalyticsSink analytics_;
     services::LocalNotifications notifications_;
-    audio::AudioDevice audio_;
-    audio::ClipLibrary clips_;
+    std::optional<audio::AudioDevice> audio_;  // before the engine: sources go in its shutdown
+    std::optional<audio::ClipLibrary> clips_;
     physics::PhysicsSystem physics_;  // before the engine: bodies go in its shutdown
     Engine engine_;
     ui::UiSystem ui_;
@@ -262,8 +289,12 @@ private:
     StoreSync storeSync_;
     ServicePump pump_;
     QuitSignals quitSignals_;
+    AfterFirstFrame afterFirstFrame_{[this] {
+        if (!audio_) openAudio();
+    }};
     std::unique_ptr<automation::ScriptRunner> script_;
     std::unique_ptr<render::Window> window_;
+    std::future<std::unique_ptr<ui::FontAtlas>> fonts_;
     std::unique_ptr<render::RenderSystem> renderSystem_;  // needs the window's GL context
     std::unique_ptr<WindowSystem> windowSystem_;          // goes first: it holds the drawer
 };
@@ -272,8 +303,6 @@ private:
 
 int run(const Options& options) {
     log::configure(options.logFile, false, options.verbose);
-    // The content is checked before anything else happens: a bad file stops the
-    // game here, with nothing written to the store.
     std::filesystem::path folder;
     try {
         folder = game::content::Content::defaultFolder();
@@ -281,9 +310,33 @@ int run(const Options& options) {
         std::fprintf(stderr, "curbside: %s\n", e.what());
         return 1;
     }
+    // Reading the content and baking the fonts need neither the main thread nor the
+    // window: they run while SDL and the GL driver start, which is most of the wait for
+    // the first frame. The content is still checked before anything else happens: a bad
+    // file stops the game with nothing written to the store (the window, not shown yet,
+    // just closes).
+    auto contentLoad =
+        std::async(std::launch::async, [folder] { return game::content::Content::load(folder); });
+    const bool windowed = !options.headless && !options.validateLevels;
+    const render::WindowDef windowDef{.vsync = !options.noFrameLimit, .visible = false};
+    std::future<std::unique_ptr<ui::FontAtlas>> fonts;
+    std::unique_ptr<render::Window> window;
+    std::string windowError;
+    if (windowed) {
+        fonts = std::async(std::launch::async, [scale = windowDef.height / ui::kReferenceHeight] {
+            return std::make_unique<ui::FontAtlas>(ui::FontAtlas::kFontDir, scale);
+        });
+        // SIGTERM and SIGINT go through QuitSignals alone, windowed or not.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        try {
+            window = std::make_unique<render::Window>(windowDef);
+        } catch (const std::exception& e) {
+            windowError = e.what();
+        }
+    }
     std::optional<game::content::Content> content;
     try {
-        content = game::content::Content::load(folder);
+        content = contentLoad.get();
     } catch (const game::content::ContentError& e) {
         std::fprintf(stderr, "curbside: the game's content in %s is damaged: %s\n", folder.c_str(),
                      e.what());
@@ -291,7 +344,12 @@ int run(const Options& options) {
     }
     // Every level with every vehicle, each in an engine of its own.
     if (options.validateLevels) return game::validation::validateLevels(*content, std::cout);
-    Game game(options, content->templates(), content->menuTemplates());
+    if (windowed && !window) {
+        std::fprintf(stderr, "curbside: cannot open the game window: %s\n", windowError.c_str());
+        return 1;
+    }
+    Game game(options, content->templates(), content->menuTemplates(), std::move(window),
+              std::move(fonts));
     if (auto failed = game.prepare()) return *failed;
     return game.run();
 }

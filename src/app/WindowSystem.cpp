@@ -10,6 +10,10 @@
 #include <epoxy/gl.h>
 #include <imgui.h>
 
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+
 namespace app {
 
 using platform::GamepadAxis;
@@ -130,6 +134,15 @@ std::optional<GamepadAxis> padAxisOf(Uint8 a) {
 }
 
 constexpr int kFingerPointerBase = 1000;
+// Frames a new window height must last before the fonts are baked for it.
+constexpr int kRebakeFrames = 20;
+
+// The UI's scale: the layout's 720 reference lines over the window's height.
+float uiScale(const platform::render::Window& window) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window.sdl(), &w, &h);
+    return h > 0 ? static_cast<float>(h) / platform::ui::kReferenceHeight : 1.0f;
+}
 
 // After these the picture on screen may be gone: the next frame is drawn, changed or not.
 bool spoilsPicture(Uint8 event) {
@@ -149,7 +162,7 @@ bool spoilsPicture(Uint8 event) {
 }  // namespace
 
 WindowSystem::WindowSystem(platform::render::Window& window, platform::ui::UiSystem& ui,
-                           bool frameLimit)
+                           bool frameLimit, std::unique_ptr<platform::ui::FontAtlas> fonts)
     : window_(window),
       ui_(ui),
       frameLimit_(frameLimit),
@@ -160,13 +173,25 @@ WindowSystem::WindowSystem(platform::render::Window& window, platform::ui::UiSys
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         platform::log::warn("Window: no gamepad support ({})", SDL_GetError());
     IMGUI_CHECKVERSION();
-    ImGui::CreateContext();
+    // The context starts on a stand-in atlas, which the backend's device objects use for
+    // the little font texture it insists on (dropped at once); the painter's atlas,
+    // not owned by the context, then takes its place.
+    ImFontAtlas standIn;
+    ImGui::CreateContext(&standIn);
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
     ImGui_ImplSDL2_InitForOpenGL(window_.sdl(), window_.glContext());
     ImGui_ImplOpenGL3_Init(platform::render::Window::kGlslVersion);
-    painter_ = std::make_unique<platform::ui::ImGuiPainter>();
+    // The backend's own objects now, so that it never builds a font texture itself (as
+    // four channels, on the first frame): ours is made from the painter's atlas.
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    if (!fonts)
+        fonts = std::make_unique<platform::ui::FontAtlas>(platform::ui::FontAtlas::kFontDir,
+                                                          uiScale(window_));
+    painter_ = std::make_unique<platform::ui::ImGuiPainter>(std::move(fonts));
+    uploadFonts();
     painter_->setTextureResolver(
         [this](const auto& texture) { return textures_.resolve(texture); });
 }
@@ -174,10 +199,62 @@ WindowSystem::WindowSystem(platform::render::Window& window, platform::ui::UiSys
 WindowSystem::~WindowSystem() {
     for (auto& [id, pad] : pads_)
         SDL_GameControllerClose(pad);
-    painter_.reset();
+    if (rebaking_.valid()) rebaking_.wait();
+    if (fontTexture_ != 0) glDeleteTextures(1, &fontTexture_);
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
+    painter_.reset();  // its atlas, after the context that used it
+}
+
+void WindowSystem::uploadFonts() {
+    platform::ui::FontAtlas& fonts = painter_->fonts();
+    const auto atlas = fonts.pixels();
+    if (fontTexture_ == 0) glGenTextures(1, &fontTexture_);
+    glBindTexture(GL_TEXTURE_2D, fontTexture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Sampled as white with the coverage as alpha, which is what the backend's shader
+    // multiplies the vertex colour by.
+    const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width, atlas.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 atlas.data);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    fonts.imgui().SetTexID(
+        reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(fontTexture_)));
+    platform::log::info("Window: fonts baked at scale {:.2f} into a {}x{} atlas", fonts.scale(),
+                        atlas.width, atlas.height);
+    fonts.releasePixels();
+}
+
+void WindowSystem::followScale() {
+    if (rebaking_.valid()) {
+        if (rebaking_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+        try {
+            painter_->useFonts(rebaking_.get());
+            uploadFonts();
+        } catch (const std::exception& e) {
+            platform::log::error("Window: cannot bake the fonts for the new size: {}", e.what());
+        }
+        return;
+    }
+    const float scale = uiScale(window_);
+    const float baked = painter_->fonts().scale();
+    if (std::fabs(scale - baked) < 0.1f * baked) {
+        scaleChangedFrames_ = 0;
+        return;
+    }
+    // A window being dragged to another size passes through many heights: wait until
+    // it has kept one for a moment.
+    if (++scaleChangedFrames_ < kRebakeFrames) return;
+    scaleChangedFrames_ = 0;
+    rebaking_ = std::async(std::launch::async, [dir = painter_->fonts().fontDir(), scale] {
+        return std::make_unique<platform::ui::FontAtlas>(dir, scale);
+    });
 }
 
 void WindowSystem::requestScreenshot(std::filesystem::path file) {
@@ -309,6 +386,7 @@ void WindowSystem::handleWindowEvent(platform::Engine& engine, const SDL_WindowE
 }
 
 void WindowSystem::onDraw(platform::Engine& engine) {
+    followScale();
     // The UI's draw data first (no drawing yet), to tell whether anything changed.
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();

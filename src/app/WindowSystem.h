@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -35,7 +36,10 @@ public:
 
     // frameLimit: whether frames are paced at all (--no-frame-limit turns it off); the
     // window says whether its swap waits for the display and at what refresh rate.
-    WindowSystem(platform::render::Window& window, platform::ui::UiSystem& ui, bool frameLimit);
+    // `fonts` may come baked already (on another thread while the window opened); without
+    // them they are baked here for the window's scale.
+    WindowSystem(platform::render::Window& window, platform::ui::UiSystem& ui, bool frameLimit,
+                 std::unique_ptr<platform::ui::FontAtlas> fonts = nullptr);
     ~WindowSystem() override;
     WindowSystem(const WindowSystem&) = delete;
     WindowSystem& operator=(const WindowSystem&) = delete;
@@ -57,12 +61,20 @@ private:
     void handleWindowEvent(platform::Engine& engine, const SDL_WindowEvent& e);
 
     void applySleepTimeout(platform::Engine& engine);
+    // The painter's atlas into a single-channel texture, then the CPU copy goes.
+    void uploadFonts();
+    // Bakes the fonts for another height (on another thread) once the window has kept
+    // it for a moment, and takes them when they are ready.
+    void followScale();
 
     platform::render::Window& window_;
     platform::ui::UiSystem& ui_;
     TextureCache textures_;  // before the painter, which resolves through it
     std::optional<platform::services::SleepTimeout> sleepTimeout_;  // as applied
     std::unique_ptr<platform::ui::ImGuiPainter> painter_;
+    unsigned fontTexture_ = 0;
+    int scaleChangedFrames_ = 0;
+    std::future<std::unique_ptr<platform::ui::FontAtlas>> rebaking_;
     WorldDrawer drawWorld_;
     WorldCheck worldShown_;
     std::optional<std::filesystem::path> screenshot_;

@@ -104,6 +104,10 @@ bool Window::screenSaverAllowed() {
     return SDL_IsScreenSaverEnabled() == SDL_TRUE;
 }
 
+void Window::show() {
+    SDL_ShowWindow(window_.get());
+}
+
 bool Window::fullscreen() const {
     return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
            SDL_WINDOW_FULLSCREEN_DESKTOP;

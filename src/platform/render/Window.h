@@ -71,6 +71,9 @@ public:
     // The refresh rate of the window's display in Hz; 0 when the display does not say.
     int refreshRate() const;
 
+    // Shows a window made with `visible = false`.
+    void show();
+
     // In pixels, which can differ from the window size on scaled displays.
     glm::ivec2 drawableSize() const;
 

@@ -6,8 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
-#include <string>
+#include <vector>
 
 namespace platform::ui {
 namespace {
@@ -19,41 +18,21 @@ ImVec2 v(glm::vec2 p) {
     return ImVec2(p.x, p.y);
 }
 
-// Sizes the atlas holds; a request is drawn from the next larger one.
-constexpr float kBakedSizes[] = {16.0f, 24.0f, 34.0f, 48.0f, 68.0f, 96.0f};
-
 }  // namespace
 
-ImGuiPainter::ImGuiPainter(const std::filesystem::path& fontDir) {
-    const auto regular = fontDir / "DejaVuSans.ttf";
-    const auto bold = fontDir / "DejaVuSans-Bold.ttf";
-    for (const auto& f : {regular, bold})
-        if (!std::filesystem::exists(f))
-            throw std::runtime_error("font not found: " + f.string() +
-                                     " (package fonts-dejavu-core)");
+ImGuiPainter::ImGuiPainter(std::unique_ptr<FontAtlas> fonts) {
+    useFonts(std::move(fonts));
+}
+
+void ImGuiPainter::useFonts(std::unique_ptr<FontAtlas> fonts) {
     ImGuiIO& io = ImGui::GetIO();
-    io.Fonts->Clear();
-    ImFontConfig config;
-    config.OversampleH = 2;
-    config.OversampleV = 2;
-    for (float size : kBakedSizes) {
-        Baked b{size, nullptr, nullptr};
-        b.regular = io.Fonts->AddFontFromFileTTF(regular.c_str(), size, &config);
-        b.bold = io.Fonts->AddFontFromFileTTF(bold.c_str(), size, &config);
-        if (!b.regular || !b.bold) throw std::runtime_error("cannot load the DejaVu fonts");
-        fonts_.push_back(b);
-    }
-    io.FontDefault = fonts_[1].regular;
+    io.Fonts = &fonts->imgui();
+    io.FontDefault = fonts->font(24.0f * fonts->scale(), FontStyle::Regular, {});
+    fonts_ = std::move(fonts);
 }
 
 void ImGuiPainter::beginFrame() {
     list_ = ImGui::GetBackgroundDrawList();
-}
-
-ImFont* ImGuiPainter::font(float size, FontStyle style) const {
-    for (const Baked& b : fonts_)
-        if (b.size >= size * 0.95f) return style == FontStyle::Bold ? b.bold : b.regular;
-    return style == FontStyle::Bold ? fonts_.back().bold : fonts_.back().regular;
 }
 
 void ImGuiPainter::fillRect(const Rect& r, Color c, float radius) {
@@ -117,13 +96,13 @@ void ImGuiPainter::polyline(std::span<const glm::vec2> points, Color c, float th
 
 void ImGuiPainter::text(glm::vec2 topLeft, std::string_view text, float size, Color c,
                         FontStyle style) {
-    const std::string s(text);
-    list_->AddText(font(size, style), size, v(topLeft), u32(c), s.c_str());
+    list_->AddText(fonts_->font(size, style, text), size, v(topLeft), u32(c), text.data(),
+                   text.data() + text.size());
 }
 
 glm::vec2 ImGuiPainter::measureText(std::string_view text, float size, FontStyle style) {
-    const std::string s(text);
-    const ImVec2 e = font(size, style)->CalcTextSizeA(size, 1e9f, 0.0f, s.c_str());
+    const ImVec2 e = fonts_->font(size, style, text)
+                         ->CalcTextSizeA(size, 1e9f, 0.0f, text.data(), text.data() + text.size());
     return {e.x, e.y};
 }
 

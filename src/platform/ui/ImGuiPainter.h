@@ -1,18 +1,17 @@
-// The real painter: Dear ImGui's draw lists, DejaVu Sans baked at several sizes
-// so text stays sharp from small labels to big titles. Needs a current ImGui
-// context; create it after ImGui::CreateContext and before the first frame.
+// The real painter: Dear ImGui's draw lists, with text from a FontAtlas (DejaVu Sans
+// baked at a ladder of sizes, so text stays sharp from small labels to big titles).
+// Needs a current ImGui context whose atlas is the painter's (ImGui::CreateContext(
+// &fonts.imgui()), or useFonts for another one).
 #pragma once
 
+#include "platform/ui/FontAtlas.h"
 #include "platform/ui/Painter.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <memory>
-#include <vector>
 
 struct ImDrawList;
-struct ImFont;
 
 namespace platform::ui {
 
@@ -24,10 +23,12 @@ public:
     // it cannot be had. Without one, sprites are not drawn.
     using TextureResolver = std::function<std::uintptr_t(const std::shared_ptr<const Texture>&)>;
 
-    // Loads the fonts into the current context's atlas. Throws std::runtime_error
-    // with a clear text when the font files are missing.
-    explicit ImGuiPainter(
-        const std::filesystem::path& fontDir = "/usr/share/fonts/truetype/dejavu");
+    explicit ImGuiPainter(std::unique_ptr<FontAtlas> fonts);
+
+    // Takes over another atlas (baked for another scale) and makes it the context's;
+    // between frames only.
+    void useFonts(std::unique_ptr<FontAtlas> fonts);
+    FontAtlas& fonts() { return *fonts_; }
 
     // Paints into the background list of the current ImGui frame.
     void beginFrame();
@@ -53,13 +54,7 @@ public:
     void popClip() override;
 
 private:
-    ImFont* font(float size, FontStyle style) const;
-    struct Baked {
-        float size;
-        ImFont* regular;
-        ImFont* bold;
-    };
-    std::vector<Baked> fonts_;
+    std::unique_ptr<FontAtlas> fonts_;
     ImDrawList* list_ = nullptr;
     TextureResolver resolveTexture_;
 };
