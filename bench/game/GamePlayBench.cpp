@@ -6,6 +6,8 @@
 //    instead, so its own cost shows as the difference between the two rows.
 //  - BuildGamePlay: building the GamePlay scene (tearing the last one down included).
 // The drawn frame has its own program (bench/render/frame_bench) that needs a display.
+#include "InputTrack.h"
+
 #include "game/content/Content.h"
 #include "game/play/UIManager.h"
 #include "game/state/Scenes.h"
@@ -32,50 +34,12 @@ const Content& content() {
     return c;
 }
 
-// What the player does, in frames of 1/60 s: shifts to drive and pulls off, turns
-// left, brakes; shifts to reverse and backs up turning, brakes, waits; drives off to the
-// right and brakes. Then it starts over. The lever starts in park.
-struct Hold {
-    int frames;
-    Key gear;  // pressed in the first frame, or kNone
-    std::array<Key, 2> keys;
-};
-constexpr Key kNone = Key::Count;
-constexpr Hold kTrack[] = {
-    {90, Key::Num2, {Key::Up, kNone}},      {60, kNone, {Key::Up, Key::Left}},
-    {45, kNone, {Key::Down, kNone}},        {90, Key::Num3, {Key::Up, Key::Right}},
-    {45, kNone, {Key::Down, kNone}},        {40, kNone, {kNone, kNone}},
-    {60, Key::Num2, {Key::Up, Key::Right}}, {50, kNone, {Key::Down, kNone}}};
-
-class InputTrack {
-public:
-    void next(Input& input) {
-        const Hold* hold = &kTrack[index_];
-        if (hold->gear != kNone) input.setKey(hold->gear, false);
-        if (left_ == 0) {
-            for (Key k : hold->keys)
-                if (k != kNone) input.setKey(k, false);
-            index_ = (index_ + 1) % std::size(kTrack);
-            hold = &kTrack[index_];
-            left_ = hold->frames;
-            if (hold->gear != kNone) input.setKey(hold->gear, true);
-            for (Key k : hold->keys)
-                if (k != kNone) input.setKey(k, true);
-        }
-        --left_;
-    }
-
-private:
-    std::size_t index_ = std::size(kTrack) - 1;
-    int left_ = 0;
-};
-
 // A level being played; starts over when the level ends.
 struct Play {
     int level;
     bool autopilot;
     std::unique_ptr<HeadlessGame> game;
-    InputTrack track;
+    bench::InputTrack track;
     int restarts = -1;
     std::optional<glm::vec3> lastPosition;
 
