@@ -5,7 +5,7 @@
 //    key presses, the way a player drives it; /autopilot:1 lets the autopilot drive
 //    instead, so its own cost shows as the difference between the two rows.
 //  - BuildGamePlay: building the GamePlay scene (tearing the last one down included).
-// The drawn frame has its own program (bench/render/frame_bench) that needs a display.
+// The drawn frame has its own program (frame_bench) that needs a display.
 #include "InputTrack.h"
 
 #include "game/content/Content.h"
