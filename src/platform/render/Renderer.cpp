@@ -28,6 +28,9 @@ constexpr float kCasterReach = 80.0f;
 // the far plane so nothing is cut off while still visible.
 constexpr float kFogStart = 0.55f;
 constexpr float kFogEnd = 0.97f;
+// The shadow map is drawn again every this many frames: a shadow that moves trails its
+// caster by a frame more, and the map costs half as much.
+constexpr std::uint64_t kShadowMapEvery = 2;
 // Screen cells of the sky gradient; fine enough that the per-vertex colour looks smooth.
 constexpr glm::ivec2 kSkyGrid{16, 24};
 
@@ -133,8 +136,10 @@ void Renderer::createQualityResources() {
         map.valid = false;
         map.texture = GlObject::create(GlKind::Texture);
         glBindTexture(GL_TEXTURE_2D, map.texture.id());
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, n, n, 0, GL_DEPTH_COMPONENT,
-                     GL_UNSIGNED_INT, nullptr);
+        // 16 bits: half the memory the rasteriser reads for every shaded pixel, and a
+        // depth step of a few millimetres over the light's range, well inside the bias.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, n, n, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_SHORT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         // Outside the map everything is lit: the border is at the far depth.
@@ -464,8 +469,8 @@ void Renderer::render(const FrameDesc& frame) {
         glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT,
                           GL_NEAREST);
     }
-    if (shadows) {
-        // Next frame's map, from this frame's items: it rasterises while the caller
+    if (shadows && ++shadowFrames_ % kShadowMapEvery == 0) {
+        // The next frames' map, from this frame's items: it rasterises while the caller
         // builds the next frame.
         shadowRead_ = 1 - shadowRead_;
         drawShadowMap(frame, aspect, shadowMaps_[shadowRead_]);

@@ -10,10 +10,11 @@
 //   2 high    medium plus a filtered shadow map fitted to the camera's view, and
 //             multisample anti-aliasing when RendererDef::antiAliasing is on
 //
-// The shadow map a frame samples is drawn at the end of the frame before, so that its
-// rasterisation overlaps the next frame's work instead of stalling it: shadows of moving
-// items trail by one frame. The first frame at quality 2, a camera jump of more than two
-// metres and any change of light direction draw the map at once instead.
+// The shadow map a frame samples is drawn at the end of an earlier frame, every second
+// one, so that its rasterisation overlaps the next frame's work instead of stalling it:
+// shadows of moving items trail by one or two frames. The first frame at quality 2, a
+// camera jump of more than two metres and any change of light direction draw the map at
+// once instead.
 //
 // Per frame: items outside the view are culled by their world bounds, opaque items that
 // share a Mesh are drawn in one instanced call (so share meshes between items: every draw
@@ -32,6 +33,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -99,6 +101,7 @@ private:
     void drawShadowMap(const FrameDesc& frame, float aspect, ShadowMap& map);
     std::array<ShadowMap, 2> shadowMaps_;
     int shadowRead_ = 0;
+    std::uint64_t shadowFrames_ = 0;
     GlObject msaaFramebuffer_;
     GlObject msaaColor_;
     GlObject msaaDepth_;
