@@ -194,6 +194,7 @@ WindowSystem::WindowSystem(platform::render::Window& window, platform::ui::UiSys
     uploadFonts();
     painter_->setTextureResolver(
         [this](const auto& texture) { return textures_.resolve(texture); });
+    layer_ = std::make_unique<UiLayer>();
 }
 
 WindowSystem::~WindowSystem() {
@@ -201,6 +202,7 @@ WindowSystem::~WindowSystem() {
         SDL_GameControllerClose(pad);
     if (rebaking_.valid()) rebaking_.wait();
     if (fontTexture_ != 0) glDeleteTextures(1, &fontTexture_);
+    layer_.reset();
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
@@ -412,7 +414,7 @@ void WindowSystem::onDraw(platform::Engine& engine) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // Called without a world too: a scene change lets go of the last scene's meshes there.
     if (drawWorld_) drawWorld_(engine, size);
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    layer_->draw(ImGui::GetDrawData());
 
     if (screenshot_) {
         lastScreenshotOk_ = window_.saveScreenshot(*screenshot_);

@@ -8,6 +8,7 @@
 #include "app/StillFrames.h"
 #include "app/TextureCache.h"
 #include "platform/core/System.h"
+#include "app/UiLayer.h"
 #include "platform/render/Window.h"
 #include "platform/services/AppServices.h"
 #include "platform/ui/ImGuiPainter.h"
@@ -72,6 +73,7 @@ private:
     TextureCache textures_;  // before the painter, which resolves through it
     std::optional<platform::services::SleepTimeout> sleepTimeout_;  // as applied
     std::unique_ptr<platform::ui::ImGuiPainter> painter_;
+    std::unique_ptr<UiLayer> layer_;
     unsigned fontTexture_ = 0;
     int scaleChangedFrames_ = 0;
     std::future<std::unique_ptr<platform::ui::FontAtlas>> rebaking_;

@@ -34,7 +34,6 @@ void ribbon(Scene& scene, GameObject* panel, const std::string& name, const std:
                                     .radius = 42,
                                     .outline = palette::white,
                                     .outlineWidth = 4,
-                                    .shadow = true,
                                     .raycastTarget = false});
     kit::panel(scene, name + "Icon", band.get(),
                {.anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {14, 0}, .size = {60, 60}},
@@ -143,7 +142,6 @@ kit::ObjectPtr resultCard(Scene& scene, GameObject* canvas, GameOver& result) {
                             .radius = 30,
                             .outline = withAlpha(palette::white, 0.3f),
                             .outlineWidth = 3,
-                            .shadow = true,
                             .raycastTarget = false});
     result.levelTitle = kit::label(scene, "levelTitle", card.get(),
                                    {.anchor = {0.5f, 0},
@@ -209,8 +207,7 @@ kit::ObjectPtr rateCard(Scene& scene, GameObject* canvas, GameOver& result) {
                    ImageDef{.color = withAlpha(palette::ink, 0.93f),
                             .radius = 28,
                             .outline = palette::yellow,
-                            .outlineWidth = 3,
-                            .shadow = true});
+                            .outlineWidth = 3});
     kit::label(scene, "rateTitle", card.get(),
                {.anchor = {0, 0}, .pivot = {0, 0}, .position = {24, 24}, .size = {220, 40}},
                TextDef{.text = "Enjoying Curbside?", .size = 25, .align = Align::Left});

@@ -48,8 +48,7 @@ std::shared_ptr<Button> button(Scene& scene, std::string name, GameObject* paren
                   .shape = style.round ? Shape::Circle : Shape::Rounded,
                   .radius = rect.size.y * 0.5f,
                   .outline = withAlpha(palette::white, 0.85f),
-                  .outlineWidth = 3.0f,
-                  .shadow = true};
+                  .outlineWidth = 3.0f};
     if (style.label.empty()) {
         look.icon = style.icon;
         look.iconColor = style.textColor;
@@ -123,8 +122,7 @@ Dialog dialog(Scene& scene, std::string name, GameObject* parent, const DialogDe
                       ImageDef{.color = withAlpha(palette::ink, 0.97f),
                                .radius = 30,
                                .outline = def.accent,
-                               .outlineWidth = 4,
-                               .shadow = true});
+                               .outlineWidth = 4});
     float top = 26.0f;
     if (def.icon != Icon::None) {
         panel(scene, name + "Badge", card.get(),
@@ -133,7 +131,6 @@ Dialog dialog(Scene& scene, std::string name, GameObject* parent, const DialogDe
                        .shape = Shape::Circle,
                        .outline = palette::white,
                        .outlineWidth = 4,
-                       .shadow = true,
                        .icon = def.icon,
                        .iconColor = palette::white,
                        .iconSize = 0.55f,

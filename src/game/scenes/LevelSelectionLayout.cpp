@@ -60,8 +60,7 @@ std::shared_ptr<Button> levelCard(Scene& scene, GameObject* grid, LevelSelection
     card->add<Image>(ImageDef{.color = palette::inkLight,
                               .radius = 20,
                               .outline = withAlpha(palette::white, 0.35f),
-                              .outlineWidth = 2,
-                              .shadow = true});
+                              .outlineWidth = 2});
     auto button = card->add<Button>(false);
     button->onClick.bind(screen, "LoadLevel", level);
     card->add<BubbleFast>()->setEnabled(false);

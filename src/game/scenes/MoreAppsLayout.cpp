@@ -72,7 +72,7 @@ std::shared_ptr<MoreAppsHandler> moreApps(Scene& scene, GameObject* parent, UiRe
     handler->moreAppsPanel = panel;
     auto card =
         kit::panel(scene, "moreAppsCard", panel.get(), {.anchor = {0.5f, 0.5f}, .size = {760, 590}},
-                   ImageDef{.color = palette::ink, .radius = 36, .shadow = true});
+                   ImageDef{.color = palette::ink, .radius = 36});
     kit::label(scene, "moreAppsHeading", card.get(),
                {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 24}, .size = {600, 56}},
                TextDef{.text = "MORE GAMES", .size = 42, .color = palette::yellow});

@@ -22,8 +22,7 @@ std::shared_ptr<NativeAdsHandler> nativeAdCard(Scene& scene, GameObject* parent,
                            ImageDef{.color = withAlpha(palette::ink, 0.92f),
                                     .radius = 28,
                                     .outline = withAlpha(palette::white, 0.3f),
-                                    .outlineWidth = 2,
-                                    .shadow = true});
+                                    .outlineWidth = 2});
     auto reveal = holder->add<promotion::RevealWhenFilled>();
     reveal->handler = handler;
     reveal->target = card;

@@ -32,15 +32,14 @@ std::shared_ptr<SelfCrossPromotionHandler> promoPopup(Scene& scene) {
                    ImageDef{.color = palette::ink,
                             .radius = 36,
                             .outline = withAlpha(palette::white, 0.25f),
-                            .outlineWidth = 3,
-                            .shadow = true});
+                            .outlineWidth = 3});
     kit::label(scene, "promoTitle", card.get(),
                {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 28}, .size = {480, 50}},
                TextDef{.text = "TRY OUR OTHER GAME", .size = 36, .color = palette::yellow});
     auto frame = kit::panel(
         scene, "promoFrame", card.get(),
         {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 96}, .size = {260, 260}},
-        ImageDef{.color = palette::white, .radius = 40, .shadow = true, .raycastTarget = false});
+        ImageDef{.color = palette::white, .radius = 40, .raycastTarget = false});
     handler->PromoImage =
         kit::node(scene, "PromoImage", frame.get(), {.stretch = true, .margins = {14, 14, 14, 14}})
             ->add<Image>(ImageDef{.shape = Shape::None, .raycastTarget = false});

@@ -72,8 +72,7 @@ std::shared_ptr<AdOverlay> AdOverlay::open(Scene& scene, AdCardDef def, AdCardEv
         card->add<Image>(ImageDef{.color = palette::ink,
                                   .radius = 26,
                                   .outline = withAlpha(accent, 0.9f),
-                                  .outlineWidth = 4,
-                                  .shadow = true});
+                                  .outlineWidth = 4});
         auto band = node(s, "adBand", card.get(),
                          {.anchor = {0.5f, 0.0f}, .pivot = {0.5f, 0.0f}, .size = {780, 96}});
         band->add<Image>(ImageDef{.color = accent, .radius = 26, .raycastTarget = false});
@@ -121,8 +120,7 @@ std::shared_ptr<AdOverlay> AdOverlay::open(Scene& scene, AdCardDef def, AdCardEv
         close->add<Image>(ImageDef{.color = palette::inkLight,
                                    .radius = 30,
                                    .outline = withAlpha(palette::white, 0.85f),
-                                   .outlineWidth = 3,
-                                   .shadow = true});
+                                   .outlineWidth = 3});
         overlay->close_ = close->add<Button>();
         overlay->close_->onClick.bind(*overlay, "CloseAd");
         overlay->closeLabel_ = label(s, "adCloseLabel", close.get(), {.stretch = true},

@@ -70,8 +70,7 @@ void BannerStrip::apply() {
             strip->add<Image>(ImageDef{.color = rgb(0xf4f6fb),
                                        .radius = 6,
                                        .outline = withAlpha(palette::blue, 0.8f),
-                                       .outlineWidth = 2,
-                                       .shadow = true});
+                                       .outlineWidth = 2});
             auto text = s.create("adBannerText", strip.get());
             text->add<UiRect>(UiRectDef{.stretch = true});
             text->add<Text>(TextDef{.text = fmt::format("{} banner", networkName(network_)),

@@ -22,6 +22,10 @@ ImVec2 v(glm::vec2 p) {
 
 ImGuiPainter::ImGuiPainter(std::unique_ptr<FontAtlas> fonts) {
     useFonts(std::move(fonts));
+    // Circles and round corners within three quarters of a pixel of the true curve:
+    // with the anti-aliased edge it looks the same, with a third fewer triangles than
+    // ImGui's default for the HUD's big round buttons.
+    ImGui::GetStyle().CircleTessellationMaxError = 0.75f;
 }
 
 void ImGuiPainter::useFonts(std::unique_ptr<FontAtlas> fonts) {

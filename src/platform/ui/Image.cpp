@@ -26,37 +26,45 @@ void Image::draw(Painter& painter, const DrawContext& ctx) {
     const float amount = def_.fill == FillMethod::None ? 1.0f : def_.fillAmount;
     if (amount <= 0.0f) return;
 
-    if (def_.shadow && def_.shape != Shape::None) {
-        Rect sh{r.min + glm::vec2(0, 4 * s), r.max + glm::vec2(0, 4 * s)};
-        const Color shadowColor(0, 0, 0, 0.28f * color.a);
-        if (def_.shape == Shape::Circle)
-            painter.fillCircle(sh.center(), std::min(r.width(), r.height()) * 0.5f, shadowColor);
-        else
-            painter.fillRect(sh, shadowColor, radius);
-    }
-
     if (def_.fill == FillMethod::Horizontal) r.max.x = r.min.x + r.width() * amount;
     if (def_.fill == FillMethod::Vertical) r.min.y = r.max.y - r.height() * amount;
 
+    // An opaque shape gets its outline as the same shape drawn a little bigger underneath:
+    // two fills instead of a fill and a stroke, a third of the triangles.
+    const bool underlay = def_.outlineWidth > 0 && color.a >= 1.0f;
+    const float half = def_.outlineWidth * s * 0.5f;
     switch (def_.shape) {
         case Shape::None:
             break;
         case Shape::Circle: {
+            const glm::vec2 center = ctx.rect.center();
             const float rad = std::min(ctx.rect.width(), ctx.rect.height()) * 0.5f;
-            if (def_.fill == FillMethod::Radial && amount < 1.0f) {
+            const bool pie = def_.fill == FillMethod::Radial && amount < 1.0f;
+            if (underlay && !pie) {
+                painter.fillCircle(center, rad + half, shaded(def_.outline, ctx));
+                painter.fillCircle(center, std::max(rad - half, 0.0f), color);
+                break;
+            }
+            if (pie) {
                 const float start = -glm::half_pi<float>();
-                painter.fillPie(ctx.rect.center(), rad, start,
-                                start + amount * glm::two_pi<float>(), color);
+                painter.fillPie(center, rad, start, start + amount * glm::two_pi<float>(), color);
             } else {
-                painter.fillCircle(ctx.rect.center(), rad, color);
+                painter.fillCircle(center, rad, color);
             }
             if (def_.outlineWidth > 0)
-                painter.strokeCircle(ctx.rect.center(), rad, shaded(def_.outline, ctx),
-                                     def_.outlineWidth * s);
+                painter.strokeCircle(center, rad, shaded(def_.outline, ctx), def_.outlineWidth * s);
             break;
         }
         case Shape::Rect:
         case Shape::Rounded:
+            if (underlay && !def_.gradientBottom) {
+                const glm::vec2 grow(half);
+                painter.fillRect(Rect{r.min - grow, r.max + grow}, shaded(def_.outline, ctx),
+                                 radius > 0.0f ? radius + half : 0.0f);
+                painter.fillRect(Rect{r.min + grow, r.max - grow}, color,
+                                 std::max(radius - half, 0.0f));
+                break;
+            }
             if (def_.gradientBottom)
                 painter.fillRectGradient(r, color, shaded(*def_.gradientBottom, ctx));
             else

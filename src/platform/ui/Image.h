@@ -22,7 +22,6 @@ struct ImageDef {
     std::optional<Color> gradientBottom{};  // vertical gradient (Rect look only)
     Color outline = palette::transparent;
     float outlineWidth = 0.0f;
-    bool shadow = false;
     Icon icon = Icon::None;
     Color iconColor = palette::white;
     float iconSize = 0.6f;  // share of the smaller side

@@ -29,7 +29,7 @@ void show(const std::shared_ptr<GameObject>& object, bool visible) {
     if (object && object->alive()) object->setActive(visible);
 }
 
-// A big control with the game's button look: a bright fill, a white rim, a shadow.
+// A big control with the game's button look: a bright fill and a white rim.
 std::shared_ptr<GameObject> control(Scene& scene, const char* name, GameObject& parent,
                                     UiRectDef rect, Shape shape, Color color, Icon icon) {
     auto o = scene.create(name, &parent);
@@ -39,7 +39,6 @@ std::shared_ptr<GameObject> control(Scene& scene, const char* name, GameObject& 
                            .radius = 26.0f,
                            .outline = withAlpha(palette::white, 0.85f),
                            .outlineWidth = 3.0f,
-                           .shadow = true,
                            .icon = icon,
                            .iconColor = palette::white,
                            .iconSize = 0.55f});

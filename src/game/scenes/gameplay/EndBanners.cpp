@@ -17,13 +17,9 @@ namespace {
 kit::ObjectPtr banner(Parts& parts, const std::string& name, Color color, Icon icon,
                       const std::string& text) {
     Scene& scene = parts.scene;
-    auto b =
-        kit::panel(scene, name, parts.canvas.get(), {.anchor = {0.5f, 0.42f}, .size = {620, 140}},
-                   ImageDef{.color = color,
-                            .radius = 70,
-                            .outline = palette::white,
-                            .outlineWidth = 5,
-                            .shadow = true});
+    auto b = kit::panel(
+        scene, name, parts.canvas.get(), {.anchor = {0.5f, 0.42f}, .size = {620, 140}},
+        ImageDef{.color = color, .radius = 70, .outline = palette::white, .outlineWidth = 5});
     kit::panel(scene, name + "Icon", b.get(),
                {.anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {26, 0}, .size = {96, 96}},
                ImageDef{.color = withAlpha(palette::white, 0.22f),

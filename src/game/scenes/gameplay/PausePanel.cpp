@@ -53,8 +53,7 @@ kit::ObjectPtr watchVideoPopup(Parts& parts, GameObject& pausePanel, PauseFunc& 
                            ImageDef{.color = withAlpha(palette::ink, 0.98f),
                                     .radius = 28,
                                     .outline = palette::purple,
-                                    .outlineWidth = 4,
-                                    .shadow = true});
+                                    .outlineWidth = 4});
     kit::label(scene, "WatchVideoTitle", card.get(),
                {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 24}, .size = {460, 56}},
                TextDef{.text = "FREE COINS", .size = 42, .color = palette::coin});

@@ -102,7 +102,7 @@ void layout(Scene& scene) {
     auto panel = kit::panel(scene, "freeCashPanel", root.get(), {.stretch = true},
                             ImageDef{.color = palette::shade, .shape = Shape::Rect});
     auto dialog = kit::panel(scene, "freeCashDialog", panel.get(), {.size = {620, 360}},
-                             ImageDef{.color = palette::ink, .radius = 24, .shadow = true});
+                             ImageDef{.color = palette::ink, .radius = 24});
     kit::label(scene, "freeCashText", dialog.get(), {.anchor = {0.5f, 0.3f}, .size = {560, 110}},
                TextDef{.text = "Watch a video\nfor 100 xp", .size = 40, .wrap = true});
     kit::button(scene, "watchButton", dialog.get(),
