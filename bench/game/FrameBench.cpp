@@ -22,6 +22,7 @@
 #include "game/play/UIManager.h"
 #include "game/scenes/SceneRegistry.h"
 #include "game/state/Keys.h"
+#include "game/state/LoadingManager.h"
 #include "game/state/Scenes.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -46,6 +47,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace platform;
@@ -64,7 +66,9 @@ const Content& content() {
 // ads and the network, which a desktop level frame does not use).
 class WindowedGame {
 public:
-    WindowedGame(int width, int height, int level) : templates_(content().templates()) {
+    WindowedGame(int width, int height, int level,
+                 std::string_view firstScene = game::scenes::GamePlay)
+        : templates_(content().templates()) {
         std::random_device rd;
         folder_ = std::filesystem::temp_directory_path() /
                   fmt::format("curbside-frame-{}-{}", ::getpid(), rd());
@@ -104,7 +108,7 @@ public:
         engine_->addSystem(ui_);
         engine_->addSystem(*storeSync_);
         game::registerScenes(engine_->scenes());
-        engine_->start(game::scenes::GamePlay);
+        engine_->start(firstScene);
     }
 
     ~WindowedGame() {
@@ -124,6 +128,7 @@ public:
 
     Engine& engine() { return *engine_; }
     const render::FrameStats& drawn() const { return renderer_->lastFrameStats(); }
+    render::RenderSystem& renderer() { return *renderer_; }
     void setLevel(int level) {
         prefs_->setInt(game::keys::Level, level);
         prefs_->setInt(game::keys::Vehicle, (level / 4) % 9);
@@ -202,29 +207,35 @@ void FloorFrame(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-// From the level selection's press to the level's first drawn frame: the loading
-// screen's frames, the frame the scene is replaced in and the first frame that draws
-// the new level. Reports the longest of them.
+// From asking for a level to its first drawn frame, with the loading screen animating
+// in between: the longest single frame of that. The first entry comes from the level
+// selection of a game that has not drawn a level yet (first_ms: the world's shaders are
+// made then); every later one is a restart into the next level (worst_ms).
 void EnterLevel(benchmark::State& state) {
     if (!haveDisplay(state)) return;
-    WindowedGame game(1280, 720, 1);
+    WindowedGame game(1280, 720, 1, game::scenes::LevelSelection);
     render::QualitySettings::of(game.engine()).setLevel(static_cast<int>(state.range(0)));
-    game.restart();
+    for (int i = 0; i < 10; ++i)
+        game.frame();
+    game.renderer().prepare();  // as the app does after its first frame
     using Clock = std::chrono::steady_clock;
     int level = 1;
-    double worst = 0.0;
+    double first = -1.0, worst = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
-        level = level % game::keys::kLevelCount + 1;
-        game.setLevel(level);
-        // The pause menu's restart: the loading screen shows and animates while the
-        // level is prepared, as when a level is picked in the level selection.
-        game::UIManager::instance->OnRestart();
+        if (first < 0.0) {
+            game::LoadingManager::instance->LoadLevel(std::string(game::scenes::GamePlay));
+        } else {
+            level = level % game::keys::kLevelCount + 1;
+            game.setLevel(level);
+            // The pause menu's restart: the loading screen shows and animates while the
+            // level is prepared.
+            game::UIManager::instance->OnRestart();
+        }
         const std::uint64_t loads = game.engine().sceneLoads();
         double longest = 0.0;
         int after = 0;
-        // The frames until the new scene has drawn once.
-        while (after < 2) {
+        while (after < 2) {  // the frame that replaces the scene, and the next one
             const auto start = Clock::now();
             game.frame();
             longest =
@@ -232,9 +243,13 @@ void EnterLevel(benchmark::State& state) {
             if (game.engine().sceneLoads() != loads) ++after;
         }
         state.SetIterationTime(longest);
-        worst = std::max(worst, longest);
+        if (first < 0.0)
+            first = longest;
+        else
+            worst = std::max(worst, longest);
         state.ResumeTiming();
     }
+    state.counters["first_ms"] = first * 1e3;
     state.counters["worst_ms"] = worst * 1e3;
 }
 

@@ -39,6 +39,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <functional>
 #include <future>
@@ -63,6 +65,23 @@ public:
 
 private:
     std::function<void()> task_;
+};
+
+// Loading a scene leaves freed memory behind in the heap (the last scene, the merging of
+// static batches, the loader's temporaries). The launcher tells glibc to keep freed
+// memory rather than hand it back (under the software rasteriser that doubles the frame
+// rate), so it is handed back once, explicitly, a few frames into each new scene, when
+// its batches are built: about 13 MiB in level 30, for 3 ms in one frame.
+class HeapTrim : public System {
+public:
+    void onSceneLoaded(Engine&, Scene&) override { framesLeft_ = kFrames; }
+    void onFrameEnd(Engine&) override {
+        if (framesLeft_ > 0 && --framesLeft_ == 0) malloc_trim(0);
+    }
+
+private:
+    static constexpr int kFrames = 3;
+    int framesLeft_ = 0;
 };
 
 // Per-frame upkeep of services that live outside the object model.
@@ -160,8 +179,8 @@ public:
         if (window_) {
             try {
                 renderSystem_ = std::make_unique<render::RenderSystem>();
-                windowSystem_ = std::make_unique<WindowSystem>(*window_, ui_, !options_.noFrameLimit,
-                                                               fonts_.get());
+                windowSystem_ = std::make_unique<WindowSystem>(
+                    *window_, ui_, !options_.noFrameLimit, fonts_.get());
                 windowSystem_->setWorldDrawer(
                     [rs = renderSystem_.get()](Engine& e, glm::ivec2 size) { rs->draw(e, size); },
                     [](Engine& e) { return render::Camera::mainOf(e.scene()) != nullptr; });
@@ -182,6 +201,7 @@ public:
         engine_.addSystem(storeSync_);
         engine_.addSystem(pump_);
         engine_.addSystem(afterFirstFrame_);
+        engine_.addSystem(heapTrim_);
         game::registerScenes(engine_.scenes());
         return std::nullopt;
     }
@@ -289,9 +309,13 @@ private:
     StoreSync storeSync_;
     ServicePump pump_;
     QuitSignals quitSignals_;
+    // What the first frame did not need: the sound device, and the 3D renderer's shaders
+    // (else made in the frame that enters the first level).
     AfterFirstFrame afterFirstFrame_{[this] {
         if (!audio_) openAudio();
+        if (renderSystem_) renderSystem_->prepare();
     }};
+    HeapTrim heapTrim_;
     std::unique_ptr<automation::ScriptRunner> script_;
     std::unique_ptr<render::Window> window_;
     std::future<std::unique_ptr<ui::FontAtlas>> fonts_;

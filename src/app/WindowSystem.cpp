@@ -194,7 +194,6 @@ WindowSystem::WindowSystem(platform::render::Window& window, platform::ui::UiSys
     uploadFonts();
     painter_->setTextureResolver(
         [this](const auto& texture) { return textures_.resolve(texture); });
-    layer_ = std::make_unique<UiLayer>();
 }
 
 WindowSystem::~WindowSystem() {
@@ -414,7 +413,12 @@ void WindowSystem::onDraw(platform::Engine& engine) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // Called without a world too: a scene change lets go of the last scene's meshes there.
     if (drawWorld_) drawWorld_(engine, size);
-    layer_->draw(ImGui::GetDrawData());
+    // The first frame has nothing to reuse: it goes straight on screen, and the layer's
+    // shaders are made once it is shown.
+    if (layer_)
+        layer_->draw(ImGui::GetDrawData());
+    else
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 
     if (screenshot_) {
         lastScreenshotOk_ = window_.saveScreenshot(*screenshot_);
@@ -422,6 +426,7 @@ void WindowSystem::onDraw(platform::Engine& engine) {
         screenshot_.reset();
     }
     window_.swap();
+    if (!layer_) layer_ = std::make_unique<UiLayer>();
     limiter_.endFrame(true);
 }
 

@@ -62,6 +62,11 @@ public:
     // and draws nothing from then on.
     void draw(Engine& engine, glm::ivec2 drawableSize);
 
+    // Makes the renderer and its shaders now, rather than in the first frame that draws
+    // a world (a level's first frame); false when there is no usable GL. Needs the
+    // context current.
+    bool prepare() { return ensureRenderer(); }
+
     // Stores the level in the engine's QualitySettings and draws at it from now on.
     void setQuality(Engine& engine, int level);
     // The level drawn last (the renderer's default before the first draw).
