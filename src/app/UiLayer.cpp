@@ -1,5 +1,7 @@
 #include "app/UiLayer.h"
 
+#include "app/DrawDataKey.h"
+
 #include "platform/core/Log.h"
 
 #include <backends/imgui_impl_opengl3.h>
@@ -49,12 +51,6 @@ GLuint compile(GLenum stage, const char* source) {
     return shader;
 }
 
-template <class T>
-void append(std::vector<std::uint8_t>& out, const T& value) {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&value);
-    out.insert(out.end(), bytes, bytes + sizeof(T));
-}
-
 }  // namespace
 
 UiLayer::UiLayer() {
@@ -93,28 +89,8 @@ UiLayer::~UiLayer() {
 }
 
 bool UiLayer::sameAsLast(const ImDrawData& data) {
-    // Everything that decides the pixels: the size, and per draw list its vertices,
-    // indices and commands (clip, texture, range).
     current_.clear();
-    append(current_, data.DisplayPos);
-    append(current_, data.DisplaySize);
-    append(current_, data.FramebufferScale);
-    for (int i = 0; i < data.CmdListsCount; ++i) {
-        const ImDrawList& list = *data.CmdLists[i];
-        const auto* vtx = reinterpret_cast<const std::uint8_t*>(list.VtxBuffer.Data);
-        current_.insert(current_.end(), vtx, vtx + list.VtxBuffer.size_in_bytes());
-        const auto* idx = reinterpret_cast<const std::uint8_t*>(list.IdxBuffer.Data);
-        current_.insert(current_.end(), idx, idx + list.IdxBuffer.size_in_bytes());
-        for (const ImDrawCmd& cmd : list.CmdBuffer) {
-            append(current_, cmd.ClipRect);
-            append(current_, cmd.TextureId);
-            append(current_, cmd.ElemCount);
-            append(current_, cmd.IdxOffset);
-            append(current_, cmd.VtxOffset);
-            append(current_, cmd.UserCallback != nullptr);
-        }
-    }
-    if (current_ == last_) return true;
+    if (appendDrawDataKey(data, current_) && current_ == last_) return true;
     last_.swap(current_);
     return false;
 }

@@ -48,8 +48,8 @@ private:
     unsigned vao_ = 0;
     unsigned vertices_ = 0;
     int vertexCount_ = 0;
-    std::vector<std::uint8_t> last_;
-    std::vector<std::uint8_t> current_;
+    std::vector<unsigned char> last_;
+    std::vector<unsigned char> current_;
     std::vector<std::uint8_t> covered_;  // per tile
     std::vector<float> quads_;
     bool reused_ = false;
