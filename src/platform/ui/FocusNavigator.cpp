@@ -213,6 +213,10 @@ void FocusNavigator::update(Engine& engine, UiSystem& ui, bool laidOut) {
     const bool confirm = in.keyPressed(Key::Enter) || in.gamepadPressed(GamepadButton::A);
     const bool asked = direction != Direction::None || confirm;
     if (!asked && !visible_) return;
+    if (engine.services().state<ActiveFocusScopes>().count == 0) {
+        focus_.reset();
+        return;
+    }
 
     if (!laidOut) ui.layout(engine.scene(), in.windowSize());
     const std::vector<Candidate> list = candidates(ui);

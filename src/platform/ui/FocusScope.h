@@ -12,12 +12,21 @@
 
 namespace platform::ui {
 
-class FocusScope : public Component {
+class FocusScope final : public Component {
 public:
     // The button focused first in this scope (null: the first one laid out).
     std::weak_ptr<Button> preferred;
     // The button of this scope that had the focus last.
     std::weak_ptr<Button> remembered;
+
+    void onActivate() override;
+    void onDeactivate() override;
+};
+
+// How many scopes are active and enabled in an engine's scene. Without one (a level,
+// where the arrows drive) the navigator has no buttons to look for and lays nothing out.
+struct ActiveFocusScopes {
+    int count = 0;
 };
 
 }  // namespace platform::ui
