@@ -166,6 +166,14 @@ TEST_F(FocusWorld, ADialogKeepsTheFocusAndGivesItBackWhenItCloses) {
     dim->setActive(false);
     engine.frame(0);
     EXPECT_EQ(focusedId(), 2) << "back where it was before the dialog";
+
+    // With every scope off the arrows are nobody's; with one on again they reach it.
+    canvas->get<FocusScope>()->setEnabled(false);
+    key(Key::Left);
+    EXPECT_EQ(ui.focus().focused(), nullptr);
+    canvas->get<FocusScope>()->setEnabled(true);
+    key(Key::Left);
+    EXPECT_NE(ui.focus().focused(), nullptr);
 }
 
 TEST_F(FocusWorld, AHeldArrowRepeatsOnRealTimeAndSceneWithoutScopeHasNoFocus) {
