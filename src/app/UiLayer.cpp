@@ -115,6 +115,7 @@ void UiLayer::resize(glm::ivec2 size) {
     if (status != GL_FRAMEBUFFER_COMPLETE)
         throw std::runtime_error("UI layer framebuffer incomplete");
     last_.clear();  // nothing drawn into the new texture yet
+    layerHolds_ = false;
 }
 
 void UiLayer::render(ImDrawData* data) {
@@ -232,11 +233,19 @@ void UiLayer::draw(ImDrawData* data) {
                           static_cast<int>(data->DisplaySize.y * data->FramebufferScale.y));
     if (size.x <= 0 || size.y <= 0) return;
     resize(size);
-    if (sameAsLast(*data)) {
-        reused_ = true;
-    } else {
+    if (!sameAsLast(*data)) {
+        // A UI that is changing goes straight on screen, at no more than it cost before.
+        layerHolds_ = false;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        ImGui_ImplOpenGL3_RenderDrawData(data);
+        return;
+    }
+    // Standing still: into the layer once, then only put over the world.
+    reused_ = layerHolds_;
+    if (!layerHolds_) {
         render(data);
         coverTiles(*data);
+        layerHolds_ = true;
     }
     composite();
 }

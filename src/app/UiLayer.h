@@ -1,12 +1,14 @@
 // The UI as a layer of its own over the world. Each frame's Dear ImGui draw data is
 // compared with the last one's: while it stays the same (a HUD standing still over a
-// moving level), the layer is not drawn again and only the screen tiles it covers are
-// blended over the world. Under a software rasteriser, drawing the HUD's thousands of
-// small blended triangles again every frame was a third of a low-quality frame.
+// moving level), it is drawn into the layer once, and from then on only the screen tiles
+// it covers are blended over the world. Under a software rasteriser, drawing the HUD's
+// thousands of small blended triangles again every frame was a third of a low-quality
+// frame. A UI that is changing (a fill running, a text counting) goes straight on
+// screen, as if there were no layer.
 //
-// A UI that changed is drawn into the layer with the blending it would get on screen,
-// which leaves the layer premultiplied; putting it over the world then gives the same
-// pixels as drawing it there. Needs a current GL context for its whole life.
+// The layer is drawn with the blending the UI would get on screen, which leaves it
+// premultiplied; putting it over the world then gives the same pixels as drawing the UI
+// there. Needs a current GL context for its whole life.
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -28,7 +30,8 @@ public:
     // Puts this frame's UI over the current contents of the window's framebuffer.
     void draw(ImDrawData* data);
 
-    // Whether the last draw reused the layer as it was.
+    // Whether the last draw put the layer over the world as it was, without drawing the
+    // UI at all.
     bool reusedLast() const { return reused_; }
 
 private:
@@ -52,6 +55,7 @@ private:
     std::vector<unsigned char> current_;
     std::vector<std::uint8_t> covered_;  // per tile
     std::vector<float> quads_;
+    bool layerHolds_ = false;  // the layer holds the UI of `last_`
     bool reused_ = false;
 };
 

@@ -413,9 +413,10 @@ void WindowSystem::onDraw(platform::Engine& engine) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // Called without a world too: a scene change lets go of the last scene's meshes there.
     if (drawWorld_) drawWorld_(engine, size);
-    // The first frame has nothing to reuse: it goes straight on screen, and the layer's
-    // shaders are made once it is shown.
-    if (layer_)
+    // Over a world the UI may stand still while the world moves: the layer keeps it.
+    // Without one a still frame is not drawn at all. The first frame goes straight on
+    // screen, and the layer's shaders are made once it is shown.
+    if (layer_ && world)
         layer_->draw(ImGui::GetDrawData());
     else
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

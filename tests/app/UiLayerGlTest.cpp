@@ -85,7 +85,7 @@ protected:
     static inline std::unique_ptr<platform::ui::FontAtlas> fonts_;
 };
 
-TEST_F(UiLayerGl, GivesTheSamePixelsAsDrawingStraightOnScreenAndRedrawsOnlyAChange) {
+TEST_F(UiLayerGl, GivesTheSamePixelsAsDrawingStraightOnScreenAndKeepsAStillUi) {
     constexpr ImU32 grass = IM_COL32(90, 160, 80, 255), asphalt = IM_COL32(70, 70, 80, 255);
     UiLayer layer;
     const struct {
@@ -93,10 +93,11 @@ TEST_F(UiLayerGl, GivesTheSamePixelsAsDrawingStraightOnScreenAndRedrawsOnlyAChan
         ImU32 world;
         bool reused;
     } frames[] = {
-        {0, grass, false},     // first drawn
-        {0, asphalt, true},    // the same UI over another world: reused, still right
-        {25, asphalt, false},  // the panel moved
-        {25, asphalt, true},
+        {0, grass, false},     // new: straight on screen
+        {0, asphalt, false},   // the same UI: drawn into the layer
+        {0, grass, true},      // and from then on reused, over whatever world
+        {25, asphalt, false},  // the panel moved: straight on screen again
+        {25, asphalt, false}, {25, grass, true},
     };
     for (const auto& f : frames) {
         ImGui_ImplOpenGL3_RenderDrawData(frame(f.shift, f.world));
