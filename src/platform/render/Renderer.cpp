@@ -124,10 +124,8 @@ void Renderer::createQualityResources() {
     if (quality_ < 2) {
         // Lower levels give the memory back, not just skip the work.
         shadowMaps_ = {};
-        msaaFramebuffer_.reset();
-        msaaColor_.reset();
-        msaaDepth_.reset();
-        msaaSize_ = {0, 0};
+        msaa_ = {};
+        scaled_ = {};
         return;
     }
     if (shadowMaps_[0].texture) return;
@@ -167,42 +165,62 @@ void Renderer::createQualityResources() {
     }
 }
 
-void Renderer::ensureTarget(glm::ivec2 size) {
-    const bool wanted = quality_ == 2 && def_.antiAliasing && def_.samples > 1;
-    if (!wanted) return;
-    if (msaaFramebuffer_ && msaaSize_ == size) return;
-    GLint maxSamples = 0;
-    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    const int samples = std::min(def_.samples, static_cast<int>(maxSamples));
-    msaaFramebuffer_.reset();
-    msaaSize_ = {0, 0};
-    if (samples < 2) return;
-    msaaColor_ = GlObject::create(GlKind::Renderbuffer);
-    glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_.id());
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
-    msaaDepth_ = GlObject::create(GlKind::Renderbuffer);
-    glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_.id());
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x,
-                                     size.y);
+bool Renderer::makeTarget(Target& target, glm::ivec2 size, int samples) {
+    target = {};
+    auto storage = [&](GLenum format) {
+        GlObject buffer = GlObject::create(GlKind::Renderbuffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, buffer.id());
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, size.x, size.y);
+        return buffer;
+    };
+    target.color = storage(GL_RGBA8);
+    target.depth = storage(GL_DEPTH_COMPONENT24);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    msaaFramebuffer_ = GlObject::create(GlKind::Framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, msaaFramebuffer_.id());
+    target.framebuffer = GlObject::create(GlKind::Framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer.id());
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                              msaaColor_.id());
+                              target.color.id());
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                              msaaDepth_.id());
+                              target.depth.id());
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
-        log::error("render: multisample framebuffer incomplete (0x{:x}), anti-aliasing off",
-                   status);
-        msaaFramebuffer_.reset();
-        msaaColor_.reset();
-        msaaDepth_.reset();
-        def_.antiAliasing = false;
+        log::error("render: {} framebuffer {}x{} incomplete (0x{:x})",
+                   samples > 0 ? "multisample" : "scene", size.x, size.y, status);
+        target = {};
+        return false;
+    }
+    target.size = size;
+    return true;
+}
+
+glm::ivec2 Renderer::sceneSize(glm::ivec2 size) const {
+    const double pixels = static_cast<double>(size.x) * static_cast<double>(size.y);
+    if (quality_ < 2 || def_.highScenePixels <= 0 || pixels <= def_.highScenePixels) {
+        return size;
+    }
+    const double scale = std::sqrt(def_.highScenePixels / pixels);
+    return glm::max(glm::ivec2(glm::dvec2(size) * scale + 0.5), glm::ivec2(1));
+}
+
+void Renderer::ensureTarget(glm::ivec2 size) {
+    const glm::ivec2 scene = sceneSize(size);
+    if (scene != size) {
+        // A smaller scene is stretched by a blit, which cannot also resolve samples.
+        if ((!scaled_ || scaled_.size != scene) && !makeTarget(scaled_, scene, 0)) {
+            def_.highScenePixels = 0;  // the whole window from now on
+        }
         return;
     }
-    msaaSize_ = size;
+    const bool wanted = quality_ == 2 && def_.antiAliasing && def_.samples > 1;
+    if (!wanted) return;
+    if (msaa_ && msaa_.size == size) return;
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    const int samples = std::min(def_.samples, static_cast<int>(maxSamples));
+    msaa_ = {};
+    if (samples < 2) return;
+    if (!makeTarget(msaa_, size, samples)) def_.antiAliasing = false;
 }
 
 glm::mat4 Renderer::fitShadow(const FrameDesc& frame, float aspect, glm::vec3& center) const {
@@ -402,9 +420,13 @@ void Renderer::render(const FrameDesc& frame) {
     }
 
     ensureTarget(size);
-    const bool multisampled = quality_ == 2 && msaaFramebuffer_ && msaaSize_ == size;
-    glBindFramebuffer(GL_FRAMEBUFFER, multisampled ? msaaFramebuffer_.id() : 0);
-    glViewport(0, 0, size.x, size.y);
+    const glm::ivec2 scene = sceneSize(size);
+    const bool scaled = scene != size && scaled_ && scaled_.size == scene;
+    const bool multisampled = !scaled && quality_ == 2 && msaa_ && msaa_.size == size;
+    const Target* target = scaled ? &scaled_ : multisampled ? &msaa_ : nullptr;
+    const glm::ivec2 drawn = target ? target->size : size;
+    glBindFramebuffer(GL_FRAMEBUFFER, target ? target->framebuffer.id() : 0);
+    glViewport(0, 0, drawn.x, drawn.y);
     // No colour clear: the sky covers every pixel the scene leaves.
     glClear(GL_DEPTH_BUFFER_BIT);
 
@@ -463,11 +485,11 @@ void Renderer::render(const FrameDesc& frame) {
     }
     glDepthMask(GL_TRUE);
 
-    if (multisampled) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFramebuffer_.id());
+    if (target) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, target->framebuffer.id());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT,
-                          GL_NEAREST);
+        glBlitFramebuffer(0, 0, drawn.x, drawn.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT,
+                          scaled ? GL_LINEAR : GL_NEAREST);
     }
     if (shadows && ++shadowFrames_ % kShadowMapEvery == 0) {
         // The next frames' map, from this frame's items: it rasterises while the caller

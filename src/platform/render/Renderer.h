@@ -8,7 +8,10 @@
 //   0 low     simple Lambert lighting, no fog, no shadows; items with minQuality > 0 skipped
 //   1 medium  every item, soft hemisphere lighting, distant objects fade into the horizon
 //   2 high    medium plus a filtered shadow map fitted to the camera's view, and
-//             multisample anti-aliasing when RendererDef::antiAliasing is on
+//             multisample anti-aliasing when RendererDef::antiAliasing is on; in a
+//             window larger than RendererDef::highScenePixels the scene is drawn at
+//             that many pixels and stretched to the window, since every shaded pixel
+//             samples the shadow map
 //
 // The shadow map a frame samples is drawn at the end of an earlier frame, every second
 // one, so that its rasterisation overlaps the next frame's work instead of stalling it:
@@ -45,6 +48,10 @@ struct RendererDef {
     float shadowDistance = 40.0f;  // metres from the camera that receive shadows
     bool antiAliasing = false;     // multisampling at quality 2: 2-3 times the frame on llvmpipe
     int samples = 4;
+    // Quality 2 draws the scene at no more pixels than this: at 1920x1080 two thirds of
+    // the size, a third more frames under llvmpipe (a 1600x900 budget bought nothing
+    // measurable). 1280x720 and smaller windows are drawn at their own size.
+    int highScenePixels = 1280 * 720;
 };
 
 struct FrameStats {
@@ -74,8 +81,22 @@ public:
 private:
     struct SceneUniforms;
 
+    // An offscreen colour and depth target: multisampled, or smaller than the window.
+    struct Target {
+        GlObject framebuffer;
+        GlObject color;
+        GlObject depth;
+        glm::ivec2 size{0};
+        explicit operator bool() const { return static_cast<bool>(framebuffer); }
+    };
+    // Makes `target` `size` big with `samples` (0: none); false, with the target
+    // released, when the driver cannot.
+    static bool makeTarget(Target& target, glm::ivec2 size, int samples);
+
     void createQualityResources();
     void ensureTarget(glm::ivec2 size);
+    // The size the scene is drawn at in a window of `size`.
+    glm::ivec2 sceneSize(glm::ivec2 size) const;
     // Light view-projection covering the shadowed slice of the view; `center` receives
     // the middle of that slice.
     glm::mat4 fitShadow(const FrameDesc& frame, float aspect, glm::vec3& center) const;
@@ -102,10 +123,8 @@ private:
     std::array<ShadowMap, 2> shadowMaps_;
     int shadowRead_ = 0;
     std::uint64_t shadowFrames_ = 0;
-    GlObject msaaFramebuffer_;
-    GlObject msaaColor_;
-    GlObject msaaDepth_;
-    glm::ivec2 msaaSize_{0};
+    Target msaa_;
+    Target scaled_;
 
     struct Visible {
         const DrawItem* item;

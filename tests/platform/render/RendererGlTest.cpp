@@ -236,6 +236,53 @@ TEST_F(RendererGl, MultisampledHighQualityStillLandsInTheWindow) {
     window_->swap();
 }
 
+// Above its pixel budget quality 2 draws the scene smaller and stretches it over the
+// whole window: the box covers as much of the window as when drawn at full size, and
+// the far corner still shows the sky.
+TEST_F(RendererGl, HighQualityOverItsPixelBudgetStretchesTheSceneOverTheWindow) {
+    const glm::ivec2 size = window_->drawableSize();
+    auto greenShare = [&] {
+        std::vector<unsigned char> rgb(static_cast<std::size_t>(size.x * size.y) * 3);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, size.x, size.y, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+        int green = 0;
+        for (std::size_t i = 0; i < rgb.size(); i += 3)
+            green += rgb[i + 1] > 200 && rgb[i] < 40;
+        return static_cast<double>(green) / (size.x * size.y);
+    };
+    const DrawItem item = boxAt(5, glm::vec3(2), {0, 1, 0, 1});
+    const FrameDesc f = frame({&item, 1});
+
+    Renderer full({.quality = 2});
+    full.render(f);
+    const double fullShare = greenShare();
+    const glm::vec3 fullCorner = pixel(size - 2);
+    window_->swap();
+
+    Renderer scaled({.quality = 2, .highScenePixels = size.x * size.y / 4});
+    scaled.render(f);
+    EXPECT_GT(fullShare, 0.05);
+    EXPECT_NEAR(greenShare(), fullShare, fullShare * 0.1);
+    expectColorNear(pixel(size - 2), fullCorner);
+    GLint value = -1;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &value);
+    EXPECT_EQ(value, 0);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], size.x);
+    EXPECT_EQ(viewport[3], size.y);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    window_->swap();
+
+    // Lower levels draw the whole window themselves.
+    scaled.setQuality(1);
+    scaled.render(f);
+    EXPECT_NEAR(greenShare(), fullShare, fullShare * 0.1);
+    window_->swap();
+}
+
 TEST_F(RendererGl, LeavesTheDefaultFramebufferReadyForAnOverlay) {
     Renderer renderer({.quality = 2, .antiAliasing = true});
     const DrawItem item = boxAt(5, glm::vec3(2), {1, 1, 1, 0.5f});
