@@ -94,6 +94,7 @@ Renderer::Renderer(const RendererDef& def)
     : def_(def),
       sky_("sky", shaders::kSkyVertex, shaders::kSkyFragment, shaders::kSkyFunction),
       depth_("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment),
+      stretch_("stretch", shaders::kStretchVertex, shaders::kStretchFragment),
       emptyVao_(GlObject::create(GlKind::VertexArray)),
       instanceBuffer_(GlObject::create(GlKind::Buffer)) {
     for (int q = 0; q <= kMaxQuality; ++q) {
@@ -173,13 +174,30 @@ bool Renderer::makeTarget(Target& target, glm::ivec2 size, int samples) {
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, size.x, size.y);
         return buffer;
     };
-    target.color = storage(GL_RGBA8);
+    if (samples > 0) {
+        target.color = storage(GL_RGBA8);
+    } else {
+        target.color = GlObject::create(GlKind::Texture);
+        glBindTexture(GL_TEXTURE_2D, target.color.id());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
     target.depth = storage(GL_DEPTH_COMPONENT24);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     target.framebuffer = GlObject::create(GlKind::Framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer.id());
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                              target.color.id());
+    if (samples > 0) {
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  target.color.id());
+    } else {
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                               target.color.id(), 0);
+    }
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
                               target.depth.id());
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
@@ -206,7 +224,7 @@ glm::ivec2 Renderer::sceneSize(glm::ivec2 size) const {
 void Renderer::ensureTarget(glm::ivec2 size) {
     const glm::ivec2 scene = sceneSize(size);
     if (scene != size) {
-        // A smaller scene is stretched by a blit, which cannot also resolve samples.
+        // A smaller scene is stretched without multisampling: a resolve cannot scale.
         if ((!scaled_ || scaled_.size != scene) && !makeTarget(scaled_, scene, 0)) {
             def_.highScenePixels = 0;  // the whole window from now on
         }
@@ -485,11 +503,22 @@ void Renderer::render(const FrameDesc& frame) {
     }
     glDepthMask(GL_TRUE);
 
-    if (target) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, target->framebuffer.id());
+    if (scaled) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, size.x, size.y);
+        glDisable(GL_DEPTH_TEST);
+        stretch_.use();
+        glUniform1i(stretch_.uniform("uScene"), 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, scaled_.color.id());
+        glBindVertexArray(emptyVao_.id());
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glEnable(GL_DEPTH_TEST);
+    } else if (multisampled) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa_.framebuffer.id());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, drawn.x, drawn.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT,
-                          scaled ? GL_LINEAR : GL_NEAREST);
+        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
     }
     if (shadows && ++shadowFrames_ % kShadowMapEvery == 0) {
         // The next frames' map, from this frame's items: it rasterises while the caller

@@ -81,7 +81,9 @@ public:
 private:
     struct SceneUniforms;
 
-    // An offscreen colour and depth target: multisampled, or smaller than the window.
+    // An offscreen colour and depth target: multisampled, or smaller than the window
+    // (its colour then a texture, stretched by a draw: llvmpipe's scaling blit costs
+    // several times as much).
     struct Target {
         GlObject framebuffer;
         GlObject color;
@@ -107,6 +109,7 @@ private:
     std::array<std::unique_ptr<SceneUniforms>, kMaxQuality + 1> sceneUniforms_;
     ShaderProgram sky_;
     ShaderProgram depth_;
+    ShaderProgram stretch_;
     GlObject emptyVao_;
 
     // Quality 2 only. Two maps: one is sampled while the other is drawn for the next
