@@ -1,8 +1,10 @@
 #include "platform/store/PreferenceStore.h"
 
 #include "platform/core/Log.h"
+#include "platform/store/Checkpointer.h"
 #include "platform/store/StoreFile.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <stdexcept>
@@ -20,21 +22,16 @@ static_assert(
     "Value's alternatives are in Kind's order");
 
 PreferenceStore::PreferenceStore(const PreferenceStoreDef& def)
-    : path_(def.path), retryInterval_(def.retryInterval) {
-    if (path_.empty()) throw std::invalid_argument("PreferenceStoreDef: empty path");
+    : path_(def.path), retryInterval_(def.retryInterval), inMemory_(def.inMemory) {
+    if (path_.empty() && !inMemory_) {
+        throw std::invalid_argument("PreferenceStoreDef: empty path");
+    }
     if (retryInterval_.count() < 0) {
         throw std::invalid_argument("PreferenceStoreDef: negative retryInterval");
     }
-    std::vector<StoreFile::Row> rows;
-    std::string why;
-    file_ = StoreFile::open(path_, &rows, why);
-    if (!file_) {
-        nextAttempt_ = std::chrono::steady_clock::now() + retryInterval_;
-        reportFailure(why);
-        return;
-    }
-    for (StoreFile::Row& row : rows)
-        values_.emplace(std::move(row.key), Slot{std::move(row.value)});
+    if (inMemory_) return;
+    state_ = StoreState::Unreadable;  // until the first attempt below says otherwise
+    retryLoad();
 }
 
 PreferenceStore::~PreferenceStore() {
@@ -42,6 +39,7 @@ PreferenceStore::~PreferenceStore() {
         log::error("preference store {}: {} changed values could not be saved", path_.string(),
                    pending_.size());
     }
+    closeFile();
 }
 
 template <class T>
@@ -82,7 +80,7 @@ void PreferenceStore::setInt(std::string_view key, int value) {
         if (old != nullptr && *old == value) return;
         it->second.value = std::int32_t{value};
     }
-    markDirty(it);
+    markDirty(*it);
 }
 
 void PreferenceStore::setFloat(std::string_view key, float value) {
@@ -105,7 +103,7 @@ void PreferenceStore::setFloat(std::string_view key, float value) {
         }
         it->second.value = value;
     }
-    markDirty(it);
+    markDirty(*it);
 }
 
 void PreferenceStore::setText(std::string_view key, std::string_view value) {
@@ -119,18 +117,18 @@ void PreferenceStore::setText(std::string_view key, std::string_view value) {
     } else {
         it->second.value = std::string(value);
     }
-    markDirty(it);
+    markDirty(*it);
 }
 
-void PreferenceStore::markDirty(Map::iterator it) {
-    if (it->second.dirty) return;
-    it->second.dirty = true;
-    pending_.push_back(it);
+void PreferenceStore::markDirty(Map::value_type& entry) {
+    if (inMemory_ || entry.second.dirty) return;
+    entry.second.dirty = true;
+    pending_.push_back(&entry);
 }
 
 void PreferenceStore::markAllDirty() {
-    for (auto it = values_.begin(); it != values_.end(); ++it)
-        markDirty(it);
+    for (Map::value_type& entry : values_)
+        markDirty(entry);
 }
 
 bool PreferenceStore::flush() {
@@ -138,22 +136,71 @@ bool PreferenceStore::flush() {
 }
 
 bool PreferenceStore::flush(bool ignoreRetryInterval) {
+    if (inMemory_) return true;
+    const bool due = ignoreRetryInterval || std::chrono::steady_clock::now() >= nextAttempt_;
+    if (!loaded() && !(due && retryLoad())) return false;
     if (pending_.empty()) return true;
-    if (std::chrono::steady_clock::now() < nextAttempt_ && !ignoreRetryInterval) return false;
-    if (!file_ && !reopen()) return false;
+    if (!due) return false;
+    if (!file_ && !reopenForWriting()) return false;
+    if (file_->walFrames() >= kLogFramesCap && checkpointer_->busy()) return false;
     return writePending();
 }
 
-bool PreferenceStore::reopen() {
-    std::string why;
-    file_ = StoreFile::open(path_, nullptr, why);
-    if (!file_) {
+// Reads the file when it could not be read before. What this run already changed
+// stays as changed; everything else comes from the file.
+bool PreferenceStore::retryLoad() {
+    StoreFile::Opened opened = StoreFile::open(path_, true);
+    if (!opened.movedAside.empty()) movedAside_.push_back(std::move(opened.movedAside));
+    if (opened.access == StoreFile::Access::Held ||
+        opened.access == StoreFile::Access::Unreadable) {
+        state_ =
+            opened.access == StoreFile::Access::Held ? StoreState::Held : StoreState::Unreadable;
+        trouble_ = std::move(opened.trouble);
         nextAttempt_ = std::chrono::steady_clock::now() + retryInterval_;
-        reportFailure(why);
+        reportFailure(opened.why);
         return false;
     }
-    markAllDirty();
+    for (StoreFile::Row& row : opened.rows)
+        values_.try_emplace(std::move(row.key), Slot{std::move(row.value)});
+    if (opened.access == StoreFile::Access::Writable) {
+        useFile(std::move(opened.file));
+        if (opened.fresh) markAllDirty();
+    } else {
+        notSaving(std::move(opened.why), std::move(opened.trouble));
+    }
     return true;
+}
+
+bool PreferenceStore::reopenForWriting() {
+    StoreFile::Opened opened = StoreFile::open(path_, false);
+    if (!opened.movedAside.empty()) movedAside_.push_back(std::move(opened.movedAside));
+    if (opened.access != StoreFile::Access::Writable) {
+        notSaving(std::move(opened.why), std::move(opened.trouble));
+        return false;
+    }
+    useFile(std::move(opened.file));
+    // A file made afresh holds nothing; one that was there keeps what this run did
+    // not change.
+    if (opened.fresh) markAllDirty();
+    return true;
+}
+
+void PreferenceStore::useFile(std::unique_ptr<StoreFile> file) {
+    file_ = std::move(file);
+    checkpointer_ = std::make_unique<Checkpointer>(path_);
+    state_ = StoreState::Saving;
+}
+
+void PreferenceStore::closeFile() {
+    checkpointer_.reset();
+    file_.reset();
+}
+
+void PreferenceStore::notSaving(std::string why, std::string trouble) {
+    state_ = StoreState::NotSaving;
+    trouble_ = std::move(trouble);
+    nextAttempt_ = std::chrono::steady_clock::now() + retryInterval_;
+    reportFailure(why);
 }
 
 bool PreferenceStore::writePending() {
@@ -164,31 +211,40 @@ bool PreferenceStore::writePending() {
     ok = ok && file_->commit();
     if (!ok) {
         file_->rollback();
-        reportFailure(
-            fmt::format("cannot write preference store {}: {}", path_.string(), file_->error()));
-        nextAttempt_ = std::chrono::steady_clock::now() + retryInterval_;
+        const bool busy = file_->busy();
+        std::string trouble = file_->trouble();
+        std::string why =
+            fmt::format("cannot write preference store {}: {}", path_.string(), file_->error());
         // Another process's lock passes; anything else may need a fresh look at the file.
-        if (!file_->busy()) file_.reset();
+        if (!busy) closeFile();
+        notSaving(std::move(why), std::move(trouble));
         return false;
     }
-    for (Map::iterator it : pending_)
-        it->second.dirty = false;
+    for (Map::value_type* entry : pending_)
+        entry->second.dirty = false;
     pending_.clear();
+    state_ = StoreState::Saving;
+    trouble_.clear();
     if (failing_) {
         failing_ = false;
         log::info("preference store {} is written again", path_.string());
     }
-    if (file_->walFrames() >= kWalBackstopFrames)
-        file_->checkpoint(StoreFile::CheckpointMode::Passive);
+    if (file_->walFrames() >= kCheckpointFrames) checkpointer_->request();
     return true;
+}
+
+void PreferenceStore::requestCheckpoint() {
+    flush();
+    if (checkpointer_) checkpointer_->request();
 }
 
 bool PreferenceStore::checkpoint() {
     const bool flushed = flush();
-    if (!file_) return false;
-    if (!file_->checkpoint(StoreFile::CheckpointMode::Truncate)) {
+    if (!checkpointer_) return inMemory_;
+    std::string error;
+    if (!checkpointer_->runNow(error)) {
         // Nothing is lost: the log still holds every commit.
-        log::warn("preference store {}: checkpoint failed: {}", path_.string(), file_->error());
+        log::warn("preference store {}: checkpoint failed: {}", path_.string(), error);
         return false;
     }
     return flushed;
@@ -206,6 +262,7 @@ std::vector<Entry> PreferenceStore::entries() const {
     for (const auto& [key, slot] : values_) {
         out.push_back(Entry{key, static_cast<Kind>(slot.value.index()), slot.value});
     }
+    std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
     return out;
 }
 

@@ -1,8 +1,8 @@
 // The persistent key-value store behind all progress and settings.
 //
-// Values live in memory; the file is their copy on disk. Reads never touch the
-// file. A write is visible to the next read at once and reaches the file at the
-// next flush(), which the engine calls once at the end of every frame.
+// Values live in memory, in a hash map; the file is their copy on disk. Reads never
+// touch the file. A write is visible to the next read at once and reaches the file at
+// the next flush(), which the engine calls once at the end of every frame.
 //
 // On disk: one SQLite 3 file in write-ahead-log (WAL) mode, table
 // prefs(key, kind, value). Choices, and why:
@@ -13,30 +13,34 @@
 //   stays consistent). FULL would buy that with an fsync in every frame's flush
 //   (about 7x the cost of a flush here, see bench/store); OFF would also skip the
 //   syncs of a checkpoint, so a power cut during one could corrupt the file.
-//   checkpoint() syncs, so what was written before a scene change is durable.
 // - wal_autocheckpoint = 0. SQLite's automatic checkpoint stalls the committing call
-//   for 9-16 ms about every 500 commits, a dropped frame mid-drive. The engine calls
-//   checkpoint() instead where a pause does not show: at scene changes and at
-//   shutdown. As a backstop against a log growing without end (a scene that writes
-//   every frame for minutes), flush() runs a non-waiting checkpoint when the log
-//   passes kWalBackstopFrames (~16 MB, minutes of per-frame writes).
+//   for 9-23 ms every few hundred commits, a dropped frame mid-drive. Checkpoints run
+//   on a Checkpointer's own thread and connection instead: asked for at scene changes
+//   (requestCheckpoint()) and whenever the log passes kCheckpointFrames. They sync,
+//   so what was written before a scene change becomes durable soon after it.
 //
-// Failures never throw and never lose what memory holds:
-// - A file that cannot be opened, is not a database, fails the quick integrity
-//   check or lacks the prefs table is moved aside as <file>.corrupt-<yyyymmdd-hhmmss>
-//   (its -wal/-shm files with it; never deleted), reported in one error line, and
-//   replaced by a fresh store.
+// Opening never loses a save:
+// - A file that is not a database, fails the quick integrity check or lacks the prefs
+//   table is moved aside as <file>.corrupt-<yyyymmdd-hhmmss> (its -wal/-shm files
+//   with it; never deleted), reported in one error line, and replaced by a fresh
+//   store. movedAside() lists where such files were kept.
+// - A file that can be read but not written (a read-only folder or file, a full disk)
+//   is read through a read-only connection: the game plays on its values (NotSaving).
+// - A file held by another process that keeps even readers out (Held), or one that
+//   cannot be read at all (Unreadable), gives no values, and nothing is ever written
+//   over it until a later attempt has read it; the caller decides whether to play.
 // - A row of unknown kind or with a bad value is skipped with an error line naming
 //   the key; the rest loads.
-// - When the file cannot be written (folder not writable, disk full, locked), the
-//   store logs one error, keeps serving and accepting values from memory and tries
-//   again at later flushes, at most once per retryInterval (re-opening the file
-//   unless another process's lock was all that was wrong), logging once more when
-//   writing works again. A re-opened file gets every value
-//   memory holds, in case it was replaced meanwhile.
 //
-// The file is read once, at construction: one store per file. Main thread only:
-// nothing here is synchronised.
+// Writing never loses what memory holds: when the file cannot be written (folder not
+// writable, disk full, locked), the store logs one error, keeps serving and accepting
+// values from memory and tries again at later flushes, at most once per
+// retryInterval, logging once more when writing works again. What it writes then is
+// only the keys this run changed, over whatever the file holds; a file created afresh
+// meanwhile gets every value.
+//
+// The file is read once, at construction (or at the first attempt that can read it):
+// one store per file. Main thread only: nothing here is synchronised.
 #pragma once
 
 #include "platform/core/Signal.h"
@@ -44,34 +48,52 @@
 #include "platform/store/Kind.h"
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <map>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace platform::store {
 
+class Checkpointer;
 class StoreFile;
 
 struct PreferenceStoreDef {
     // The store file, e.g. <data dir>/prefs.sqlite. Its folder is created when missing.
     std::filesystem::path path;
-    // After a failed write, the least time before flush() tries again.
+    // After a failed write or open, the least time before flush() tries again.
     std::chrono::milliseconds retryInterval{1000};
+    // No file at all: the values live and die with the store (tools, level checks).
+    bool inMemory = false;
+};
+
+enum class StoreState {
+    Saving,      // the file's values are loaded, and flushes reach it
+    NotSaving,   // the file's values are loaded (or there was none); it cannot be
+                 // written now, so changes wait in memory
+    Held,        // another process keeps even readers out: nothing read yet
+    Unreadable,  // a file is there that cannot be read: nothing read yet
 };
 
 class PreferenceStore {
 public:
-    // Log frames (4 KB pages) after which flush() checkpoints on its own.
-    static constexpr int kWalBackstopFrames = 4096;
+    // Log frames (4 KB pages) after which the store asks for a checkpoint on its own.
+    static constexpr int kCheckpointFrames = 1000;
+    // Past this many, a flush that finds a checkpoint running leaves its writes
+    // pending until that is done (returning false): SQLite starts the log over only
+    // when a checkpoint has copied all of it before the next commit, which writes in a
+    // tight loop would otherwise never allow.
+    static constexpr int kLogFramesCap = 4 * kCheckpointFrames;
 
     // Opens or creates the file and loads every value. Disk trouble is logged and
-    // survived (see above). Throws std::invalid_argument for an empty path or a
-    // negative interval, which are programming errors.
+    // survived (see above). Throws std::invalid_argument for an empty path (unless
+    // inMemory) or a negative interval, which are programming errors.
     explicit PreferenceStore(const PreferenceStoreDef& def);
     // Flushes (one last attempt even inside the retry interval) and closes, which
     // also folds the log into the file when no other process has it open.
@@ -100,14 +122,30 @@ public:
 
     // Commits every write since the last successful flush in one transaction;
     // nothing to do when nothing changed. Returns whether memory and file now agree;
-    // on false the writes stay pending and a later flush tries again. Waits at most
-    // the busy timeout (25 ms) when another process holds the file's write lock.
+    // on false the writes stay pending and a later flush tries again (and, while the
+    // file is not loaded, tries to read it first). Waits at most the busy timeout
+    // (25 ms) when another process holds the file's write lock; never waits for a
+    // checkpoint (see kLogFramesCap).
     bool flush();
 
-    // Flushes, then copies the log into the file and empties it (syncing both). May
-    // wait up to the busy timeout (25 ms) for another connection. Returns whether
-    // the file now holds everything. Call at scene changes and at shutdown.
+    // Flushes, then asks the checkpointer to fold the log into the file. Returns at
+    // once. Call at scene changes.
+    void requestCheckpoint();
+    // Flushes, then copies the log into the file and empties it (syncing both), and
+    // waits for that: milliseconds, and up to the busy timeout for other connections.
+    // Returns whether the file now holds everything. Never on the frame path.
     bool checkpoint();
+
+    StoreState state() const { return state_; }
+    // Whether the file's values (if there was a file) are in memory.
+    bool loaded() const { return state_ == StoreState::Saving || state_ == StoreState::NotSaving; }
+    // A few words for the player on why the file cannot be used right now ("the disk
+    // is full"); empty while Saving.
+    const std::string& trouble() const { return trouble_; }
+    // Changed values not in the file yet.
+    std::size_t unsaved() const { return pending_.size(); }
+    // Where damaged files were kept during this store's life, oldest first.
+    const std::vector<std::filesystem::path>& movedAside() const { return movedAside_; }
 
     // Every value held, sorted by key (byte order).
     std::vector<Entry> entries() const;
@@ -120,25 +158,41 @@ private:
         bool dirty = false;
         mutable bool kindWarned = false;
     };
-    using Map = std::map<std::string, Slot, std::less<>>;
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const noexcept {
+            return std::hash<std::string_view>{}(key);
+        }
+    };
+    using Map = std::unordered_map<std::string, Slot, KeyHash, std::equal_to<>>;
 
     template <class T>
     const T* find(std::string_view key, Kind wanted) const;
-    void markDirty(Map::iterator it);
+    void markDirty(Map::value_type& entry);
     void markAllDirty();
     bool flush(bool ignoreRetryInterval);
-    bool reopen();
+    bool retryLoad();
+    bool reopenForWriting();
+    void useFile(std::unique_ptr<StoreFile> file);
+    void closeFile();
+    void notSaving(std::string why, std::string trouble);
     bool writePending();
     void reportFailure(const std::string& message);
 
     std::filesystem::path path_;
     std::chrono::milliseconds retryInterval_;
+    bool inMemory_ = false;
     Map values_;
-    // Map iterators stay valid on insert; a slot is listed here at most once.
-    std::vector<Map::iterator> pending_;
+    // Map nodes stay put when the map rehashes; a slot is listed here at most once.
+    std::vector<Map::value_type*> pending_;
     std::set<std::string, std::less<>> refusedFloatKeys_;
-    std::unique_ptr<StoreFile> file_;  // null while the file cannot be used
-    bool failing_ = false;             // an error was reported and not yet resolved
+    StoreState state_ = StoreState::Saving;
+    std::string trouble_;
+    std::vector<std::filesystem::path> movedAside_;
+    std::unique_ptr<StoreFile> file_;  // null while the file cannot be written
+    // Declared after the file: goes first, so that the file's connection closes last.
+    std::unique_ptr<Checkpointer> checkpointer_;
+    bool failing_ = false;  // an error was reported and not yet resolved
     std::chrono::steady_clock::time_point nextAttempt_{};
 };
 

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
@@ -111,33 +112,87 @@ fs::path withSuffix(const fs::path& path, std::string_view suffix) {
 
 constexpr std::string_view kCompanions[] = {"-wal", "-shm", "-journal"};
 
-bool taken(const fs::path& base) {
+bool present(const fs::path& path) {
     std::error_code ec;
-    if (fs::exists(fs::symlink_status(base, ec))) return true;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
+// Whether the log beside the file can hold a committed frame (header, frame header,
+// the smallest page): only then does reading without it miss anything.
+bool logMayHoldFrames(const fs::path& path) {
+    std::error_code ec;
+    const auto size = fs::file_size(withSuffix(path, "-wal"), ec);
+    return !ec && size >= 32 + 24 + 512;
+}
+
+// A log of its own: frames in its -wal, or a rollback journal. (Looking at a file
+// creates an empty -wal and a -shm index beside it; those hold nothing.)
+bool hasOwnLog(const fs::path& path) {
+    std::error_code ec;
+    const auto journal = fs::file_size(withSuffix(path, "-journal"), ec);
+    return logMayHoldFrames(path) || (!ec && journal > 0);
+}
+
+bool hasCompanions(const fs::path& base) {
     for (std::string_view companion : kCompanions) {
-        if (fs::exists(fs::symlink_status(withSuffix(base, companion), ec))) return true;
+        if (present(withSuffix(base, companion))) return true;
     }
     return false;
 }
 
+bool taken(const fs::path& base) {
+    return present(base) || hasCompanions(base);
+}
+
+// A move that a kill cut short leaves the companions under a kept name without the
+// file itself. Returns the newest such name (the names carry the time), or empty.
+fs::path interruptedMove(const fs::path& path) {
+    const std::string prefix = path.filename().string() + ".corrupt-";
+    std::string newest;
+    std::error_code ec;
+    for (const auto& entry :
+         fs::directory_iterator(path.parent_path().empty() ? "." : path.parent_path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(prefix)) continue;
+        for (std::string_view companion : kCompanions) {
+            if (!name.ends_with(companion)) continue;
+            const std::string base = name.substr(0, name.size() - companion.size());
+            if (base.size() > prefix.size() && !present(entry.path().parent_path() / base) &&
+                base > newest) {
+                newest = base;
+            }
+        }
+    }
+    if (newest.empty()) return {};
+    return path.parent_path() / newest;
+}
+
 // Renames the file and its companions to <file>.corrupt-<stamp>[-n]<companion>, so the
-// set stays openable as a database for a look later. Returns the new name of the file.
+// set stays openable as a database for a look later. The companions go first: a kill
+// between the renames leaves the file alone, and the next start moves it after its log
+// (a log left behind would instead be replayed into the fresh store). Returns the new
+// name of the file.
 fs::path moveAside(const fs::path& path, std::error_code& ec) {
+    if (!hasOwnLog(path)) {
+        if (fs::path rejoined = interruptedMove(path); !rejoined.empty()) {
+            // What lies beside the file now was made by looking at it, and holds nothing.
+            fs::rename(path, rejoined, ec);
+            return ec ? fs::path() : rejoined;
+        }
+    }
     const std::string base = path.native() + ".corrupt-" + stamp();
     fs::path target(base);
     for (int n = 2; taken(target); ++n) {
         target = fs::path(base + "-" + std::to_string(n));
     }
-    fs::rename(path, target, ec);
-    if (ec) return {};
     for (std::string_view companion : kCompanions) {
-        fs::path from = withSuffix(path, companion);
-        std::error_code missing;
-        if (!fs::exists(fs::symlink_status(from, missing))) continue;
-        // A log left behind would be replayed into the fresh store: better no store.
+        const fs::path from = withSuffix(path, companion);
+        if (!present(from)) continue;
         fs::rename(from, withSuffix(target, companion), ec);
         if (ec) return {};
     }
+    fs::rename(path, target, ec);
+    if (ec) return {};
     return target;
 }
 
@@ -147,55 +202,133 @@ bool folderWritable(const fs::path& path) {
     return access(dir.c_str(), W_OK | X_OK) == 0;
 }
 
+// The file as an SQLite URI that reads it without locks or a log ("immutable"), for a
+// file whose folder cannot take the log's index.
+std::string immutableUri(const fs::path& path) {
+    std::string uri = "file:";
+    for (unsigned char c : path.native()) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += fmt::format("%{:02X}", c);
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+std::string troubleFor(int rc, int err) {
+    if ((rc & 0xff) == SQLITE_FULL || err == ENOSPC || err == EDQUOT) return "the disk is full";
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
+        return "another program is using it";
+    }
+    if ((rc & 0xff) == SQLITE_READONLY || err == EACCES || err == EPERM || err == EROFS) {
+        return "its folder cannot be written";
+    }
+    return "the disk reports an error";
+}
+
 }  // namespace
 
 struct StoreFile::Verdict {
-    enum Outcome { Ok, Bad, Unavailable } outcome = Ok;
-    std::string reason;  // completes "preference store <file> ..."
+    enum Outcome { Ok, Bad, Held, Unavailable } outcome = Ok;
+    std::string reason;   // completes "preference store <file> ..."
+    std::string trouble;  // for the player
 
     static Verdict ok() { return {}; }
-    static Verdict bad(std::string reason) { return {Bad, std::move(reason)}; }
-    static Verdict unavailable(std::string reason) { return {Unavailable, std::move(reason)}; }
+    static Verdict bad(std::string reason) { return {Bad, std::move(reason), "it is damaged"}; }
 };
 
-std::unique_ptr<StoreFile> StoreFile::open(const fs::path& path, std::vector<Row>* rows,
-                                           std::string& why) {
+StoreFile::Opened StoreFile::open(const fs::path& path, bool readRows) {
+    Opened out;
     // Second round: the bad file is gone and the fresh one is checked like any other.
     for (int round = 0; round < 2; ++round) {
         std::unique_ptr<StoreFile> file(new StoreFile(path));
-        if (rows != nullptr) rows->clear();
-        Verdict verdict = file->connect(rows);
-        if (verdict.outcome == Verdict::Ok) return file;
+        out.rows.clear();
+        bool fresh = false;
+        Verdict verdict = file->connect(readRows ? &out.rows : nullptr, fresh);
+        if (verdict.outcome == Verdict::Ok) {
+            out.access = Access::Writable;
+            out.file = std::move(file);
+            out.fresh = fresh;
+            return out;
+        }
         file.reset();  // closes without a checkpoint: the bad file stays as it was found
-        if (rows != nullptr) rows->clear();
-        if (verdict.outcome == Verdict::Unavailable || round == 1) {
-            why = fmt::format("preference store {} {}", path.string(), verdict.reason);
-            return nullptr;
+        out.rows.clear();
+        out.why = fmt::format("preference store {} {}", path.string(), verdict.reason);
+        out.trouble = verdict.trouble;
+        if (verdict.outcome == Verdict::Held) {
+            out.access = Access::Held;
+            return out;
+        }
+        if (verdict.outcome == Verdict::Unavailable) {
+            if (!readRows) {
+                out.access = Access::ReadOnly;
+                return out;
+            }
+            return openReadOnly(path, std::move(out));
+        }
+        if (round == 1) {
+            out.access = Access::Unreadable;
+            return out;
         }
         std::error_code ec;
         fs::path aside = moveAside(path, ec);
         if (ec) {
-            why = fmt::format("preference store {} {}, and moving it aside failed: {}",
-                              path.string(), verdict.reason, ec.message());
-            return nullptr;
+            // Kept where it is, untouched; the values it may hold are lost to this run
+            // either way, and nothing is written over it.
+            out.why = fmt::format("preference store {} {}, and moving it aside failed: {}",
+                                  path.string(), verdict.reason, ec.message());
+            out.trouble = troubleFor(0, ec.value());
+            out.access = Access::ReadOnly;
+            return out;
         }
         log::error("preference store {} {}; moved it aside to {} and started a fresh store",
                    path.string(), verdict.reason, aside.filename().string());
+        out.movedAside = std::move(aside);
     }
-    return nullptr;
+    return out;
+}
+
+StoreFile::Opened StoreFile::openReadOnly(const fs::path& path, Opened out) {
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(path, ec))) {
+        out.access = Access::ReadOnly;  // nothing saved yet
+        return out;
+    }
+    std::unique_ptr<StoreFile> file(new StoreFile(path));
+    Verdict verdict = file->connectReadOnly(out.rows);
+    switch (verdict.outcome) {
+        case Verdict::Ok:
+            out.access = Access::ReadOnly;
+            break;
+        case Verdict::Held:
+            out.rows.clear();
+            out.access = Access::Held;
+            out.why = fmt::format("preference store {} {}", path.string(), verdict.reason);
+            out.trouble = verdict.trouble;
+            break;
+        case Verdict::Bad:
+            // Damaged, and it cannot go aside now: nothing to read, nothing written over it.
+            out.rows.clear();
+            out.access = Access::ReadOnly;
+            out.why = fmt::format(
+                "preference store {} {} (it stays where it is until it can "
+                "be moved aside)",
+                path.string(), verdict.reason);
+            break;
+        case Verdict::Unavailable:
+            out.rows.clear();
+            out.access = Access::Unreadable;
+            out.why = fmt::format("preference store {} {}", path.string(), verdict.reason);
+            out.trouble = verdict.trouble;
+            break;
+    }
+    return out;
 }
 
 StoreFile::~StoreFile() = default;
 
-StoreFile::Verdict StoreFile::connect(std::vector<Row>* rows) {
-    std::error_code ec;
-    if (path_.has_parent_path()) fs::create_directories(path_.parent_path(), ec);
-    const fs::file_status status = fs::status(path_, ec);
-    const bool existed = fs::exists(status);
-    if (existed && !fs::is_regular_file(status)) return Verdict::bad("is not a regular file");
-
-    int rc = db_.open(path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
-    if (rc != SQLITE_OK) return classify(rc, existed);
+StoreFile::Verdict StoreFile::check(bool existed, bool& fresh) {
     sqlite3* db = db_.get();
     // Until the file has passed its checks, closing must not write into it.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -204,19 +337,32 @@ StoreFile::Verdict StoreFile::connect(std::vector<Row>* rows) {
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
 
-    {
-        Statement check;
-        rc = db_.prepare("PRAGMA quick_check(1)", check);
-        if (rc == SQLITE_OK) rc = check.step();
-        if (rc != SQLITE_ROW) return classify(rc, existed);
-        if (check.columnText(0) != "ok") {
-            return Verdict::bad(
-                fmt::format("fails the integrity check ({})", check.columnText(0).substr(0, 200)));
-        }
+    Statement quick;
+    int rc = db_.prepare("PRAGMA quick_check(1)", quick);
+    if (rc == SQLITE_OK) rc = quick.step();
+    if (rc != SQLITE_ROW) return classify(rc, existed);
+    if (quick.columnText(0) != "ok") {
+        return Verdict::bad(
+            fmt::format("fails the integrity check ({})", quick.columnText(0).substr(0, 200)));
     }
+    return checkSchema(fresh);
+}
 
-    bool fresh = false;
-    if (Verdict v = checkSchema(fresh); v.outcome != Verdict::Ok) return v;
+StoreFile::Verdict StoreFile::connect(std::vector<Row>* rows, bool& fresh) {
+    std::error_code ec;
+    if (path_.has_parent_path()) fs::create_directories(path_.parent_path(), ec);
+    const fs::file_status status = fs::status(path_, ec);
+    const bool existed = fs::exists(status);
+    if (existed && !fs::is_regular_file(status)) return Verdict::bad("is not a regular file");
+
+    int rc = db_.open(path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
+    if (rc != SQLITE_OK) return classify(rc, existed);
+    if (Verdict v = check(existed, fresh); v.outcome != Verdict::Ok) return v;
+    // SQLite quietly opens a write-protected file for reading only.
+    if (sqlite3_db_readonly(db_.get(), "main") == 1) {
+        return {Verdict::Unavailable, "cannot be written: the file is read-only",
+                troubleFor(SQLITE_READONLY, 0)};
+    }
 
     // Before the switch to WAL: on a new file that switch is a write, synced as set here.
     const std::string pragmas = fmt::format(
@@ -241,7 +387,7 @@ StoreFile::Verdict StoreFile::connect(std::vector<Row>* rows) {
         rc = db_.exec(kCreateTable);
         if (rc != SQLITE_OK) {
             Verdict v = classify(rc, existed);
-            if (!sqlite3_get_autocommit(db)) db_.exec("ROLLBACK");
+            if (!sqlite3_get_autocommit(db_.get())) db_.exec("ROLLBACK");
             return v;
         }
     }
@@ -257,10 +403,25 @@ StoreFile::Verdict StoreFile::connect(std::vector<Row>* rows) {
         rc = db_.prepare(sql, *statement);
         if (rc != SQLITE_OK) return classify(rc, existed);
     }
-    sqlite3_wal_hook(db, &StoreFile::onWalCommit, this);
-    // Checked: a clean close may now fold the log back into the file.
-    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    sqlite3_wal_hook(db_.get(), &StoreFile::onWalCommit, this);
+    // Checked: a clean close may now fold the log into the file.
+    sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return Verdict::ok();
+}
+
+StoreFile::Verdict StoreFile::connectReadOnly(std::vector<Row>& rows) {
+    bool fresh = false;
+    int rc = db_.open(path_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
+    Verdict verdict = rc == SQLITE_OK ? check(true, fresh) : classify(rc, true);
+    if (verdict.outcome == Verdict::Unavailable && !logMayHoldFrames(path_)) {
+        // A log index cannot be made beside the file (read-only folder, full disk); with
+        // no log to replay, the file alone holds every committed value.
+        rc = db_.open(immutableUri(path_),
+                      SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX);
+        verdict = rc == SQLITE_OK ? check(true, fresh) : classify(rc, true);
+    }
+    if (verdict.outcome != Verdict::Ok || fresh) return verdict;
+    return load(rows);
 }
 
 StoreFile::Verdict StoreFile::classify(int rc, bool existed) const {
@@ -272,6 +433,10 @@ StoreFile::Verdict StoreFile::classify(int rc, bool existed) const {
             return Verdict::bad("is not a database");
         case SQLITE_CORRUPT:
             return Verdict::bad(fmt::format("is corrupt ({})", message));
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return {Verdict::Held, fmt::format("is held by another process: {}", message),
+                    troubleFor(rc, err)};
         case SQLITE_CANTOPEN:
             // Only a file we may not read, in a folder we can write, is the file's
             // fault. Out of descriptors or memory passes; a read-only folder is the
@@ -279,9 +444,11 @@ StoreFile::Verdict StoreFile::classify(int rc, bool existed) const {
             if (existed && (err == EACCES || err == EPERM) && folderWritable(path_)) {
                 return Verdict::bad(fmt::format("cannot be opened ({})", message));
             }
-            return Verdict::unavailable(fmt::format("cannot be opened: {}", message));
+            return {Verdict::Unavailable, fmt::format("cannot be opened: {}", message),
+                    troubleFor(rc, err)};
         default:
-            return Verdict::unavailable(fmt::format("cannot be used: {}", message));
+            return {Verdict::Unavailable, fmt::format("cannot be used: {}", message),
+                    troubleFor(rc, err)};
     }
 }
 
@@ -383,10 +550,13 @@ StoreFile::Verdict StoreFile::load(std::vector<Row>& rows) {
 bool StoreFile::fail(int rc) {
     errorCode_ = rc;
     error_ = db_.message();
-    if (int err = sqlite3_system_errno(db_.get()); err != 0) {
-        error_ += fmt::format(" ({})", std::strerror(err));
-    }
+    errorErrno_ = sqlite3_system_errno(db_.get());
+    if (errorErrno_ != 0) error_ += fmt::format(" ({})", std::strerror(errorErrno_));
     return false;
+}
+
+std::string StoreFile::trouble() const {
+    return troubleFor(errorCode_, errorErrno_);
 }
 
 bool StoreFile::begin() {

@@ -21,21 +21,42 @@ public:
         Value value;
     };
 
+    // What could be done with the file.
+    enum class Access {
+        Writable,    // `file` is open for writing
+        ReadOnly,    // read (when asked), but it cannot be written now
+        Held,        // another process holds a lock that keeps even readers out
+        Unreadable,  // it is there, and it cannot be read
+    };
+
+    struct Opened {
+        Access access = Access::Unreadable;
+        std::unique_ptr<StoreFile> file;  // only when Writable
+        // The file was created just now (there was none, or a damaged one went aside):
+        // it holds nothing yet.
+        bool fresh = false;
+        // Every usable row, when rows were asked for and the file could be read.
+        std::vector<Row> rows;
+        // Where a damaged file was kept; empty when none was moved.
+        std::filesystem::path movedAside;
+        // When not Writable: one log line saying why, and a few words for the player.
+        std::string why;
+        std::string trouble;
+    };
+
     enum class CheckpointMode {
         Passive,   // copies what it can without waiting for anyone
         Truncate,  // copies everything and empties the log; may wait the busy timeout
     };
 
-    // Opens the file (creating it and its folder when missing) and checks it: the quick
-    // integrity check, then the prefs table. A file that is not a usable store is
-    // moved aside next to itself, together with its -wal/-shm files, and replaced by a
-    // fresh one; that is logged here, one error line. When rows is given, every usable
-    // row is read into it; a row of unknown kind or with a bad value is skipped with an
-    // error line naming the key.
-    // Returns nullptr when the file cannot be used now (folder unwritable, disk full,
-    // locked by another process, ...), with one line saying why in `why`.
-    static std::unique_ptr<StoreFile> open(const std::filesystem::path& path,
-                                           std::vector<Row>* rows, std::string& why);
+    // Opens the file for writing (creating it and its folder when missing) and checks
+    // it: the quick integrity check, then the prefs table. A file that is not a usable
+    // store is moved aside next to itself, its -wal/-shm files first, and replaced by a
+    // fresh one; that is logged here, one error line. With readRows, every usable row
+    // is read; a row of unknown kind or with a bad value is skipped with an error line
+    // naming the key. When the file can be read but not written (a read-only folder or
+    // file, a full disk), it is read through a read-only connection instead.
+    static Opened open(const std::filesystem::path& path, bool readRows);
 
     StoreFile(const StoreFile&) = delete;
     StoreFile& operator=(const StoreFile&) = delete;
@@ -49,12 +70,16 @@ public:
     bool commit();
     void rollback();
 
+    // On this connection, in the calling thread. The store leaves this to its
+    // Checkpointer; tools may call it.
     bool checkpoint(CheckpointMode mode);
 
     // Frames in the write-ahead log, as of the last commit or checkpoint.
     int walFrames() const { return walFrames_; }
 
     const std::string& error() const { return error_; }
+    // A few words for the player about the last failure ("the disk is full").
+    std::string trouble() const;
     // Whether the last failure was another connection holding the lock: the
     // connection itself is fine and the write can simply be tried again.
     bool busy() const;
@@ -64,7 +89,10 @@ private:
 
     explicit StoreFile(std::filesystem::path path) : path_(std::move(path)) {}
 
-    Verdict connect(std::vector<Row>* rows);
+    static Opened openReadOnly(const std::filesystem::path& path, Opened out);
+    Verdict connect(std::vector<Row>* rows, bool& fresh);
+    Verdict connectReadOnly(std::vector<Row>& rows);
+    Verdict check(bool existed, bool& fresh);
     Verdict classify(int rc, bool existed) const;
     Verdict checkSchema(bool& fresh);
     Verdict load(std::vector<Row>& rows);
@@ -81,6 +109,7 @@ private:
     Statement upsert_;
     int walFrames_ = 0;
     int errorCode_ = 0;
+    int errorErrno_ = 0;
     std::string error_;
 };
 

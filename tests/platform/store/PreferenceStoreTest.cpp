@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <thread>
 
 namespace platform::store {
 namespace {
@@ -201,16 +202,26 @@ TEST_F(PreferenceStoreTest, DestructorFlushesAndCheckpointEmptiesTheLog) {
     EXPECT_EQ(reopened.getInt("Coins", 0), 11);
 }
 
-TEST_F(PreferenceStoreTest, LogIsCheckpointedBeforeItGrowsWithoutEnd) {
+// Checkpoints run beside the writes; even writes in a tight loop, far faster than a
+// game's, must leave the checkpointer a moment to start the log over.
+TEST_F(PreferenceStoreTest, LogStartsOverEvenUnderWritesInATightLoop) {
     PreferenceStore store(def());
-    const int flushes = PreferenceStore::kWalBackstopFrames + 500;
-    for (int i = 0; i < flushes; ++i) {
+    const int writes = 3 * PreferenceStore::kLogFramesCap;
+    std::uintmax_t largest = 0;
+    for (int i = 0; i < writes; ++i) {
         store.setInt("Timer", i);
-        ASSERT_TRUE(store.flush());
+        store.flush();  // false while it waits for a checkpoint: the write stays pending
+        largest = std::max(largest, walSize());
     }
-    EXPECT_LT(walSize(), static_cast<std::uintmax_t>(PreferenceStore::kWalBackstopFrames) * 4096)
-        << "one frame per flush would have made " << flushes << " frames";
-    EXPECT_EQ(store.getInt("Timer", 0), flushes - 1);
+    for (int tries = 0; !store.flush() && tries < 10'000; ++tries)
+        std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(store.unsaved(), 0u);
+    const std::uintmax_t frame = 4096 + 24;
+    EXPECT_LT(largest, (PreferenceStore::kLogFramesCap + 200) * frame)
+        << "one frame per flush would have made " << writes << " frames";
+
+    PreferenceStore reopened(def());
+    EXPECT_EQ(reopened.getInt("Timer", 0), writes - 1);
 }
 
 TEST_F(PreferenceStoreTest, NonFiniteFloatsAreRefused) {

@@ -112,4 +112,96 @@ inline int inChild(const std::function<int()>& body) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Exit codes of a child that could not set up what the test needs.
+constexpr int kCannotDropRoot = 120;
+
+// Root ignores permission bits: a child that must meet them gives root up first.
+inline bool dropRoot() {
+    return geteuid() != 0 || (setgid(65534) == 0 && setuid(65534) == 0);
+}
+
+// A child run in steps: body calls pause(), which hands control to the parent's
+// between(step) and waits until it returns. Returns the child's exit status.
+inline int inSteps(const std::function<int(const std::function<void()>& pause)>& body,
+                   const std::function<void(int step)>& between) {
+    int up[2];
+    int down[2];
+    if (pipe(up) != 0 || pipe(down) != 0) return -1;
+    pid_t pid = fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        close(up[0]);
+        close(down[1]);
+        const auto pause = [&] {
+            char c = 'p';
+            if (write(up[1], &c, 1) != 1 || read(down[0], &c, 1) != 1) _exit(121);
+        };
+        _exit(body(pause));
+    }
+    close(up[1]);
+    close(down[0]);
+    char c = 0;
+    for (int step = 0; read(up[0], &c, 1) == 1; ++step) {
+        between(step);
+        if (write(down[1], &c, 1) != 1) break;
+    }
+    close(up[0]);
+    close(down[1]);
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Another process holding the file the way a backup tool or a database browser can:
+// exclusive locking mode, inside an exclusive transaction. Readers are kept out too.
+class LockHolder {
+public:
+    explicit LockHolder(const fs::path& file) {
+        int ready[2];
+        int release[2];
+        if (pipe(ready) != 0 || pipe(release) != 0) throw std::runtime_error("pipe failed");
+        pid_ = fork();
+        if (pid_ < 0) throw std::runtime_error("fork failed");
+        if (pid_ == 0) {
+            close(ready[0]);
+            close(release[1]);
+            platform::store::Database db;
+            if (db.open(file, SQLITE_OPEN_READWRITE) != SQLITE_OK ||
+                db.exec("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; "
+                        "SELECT count(*) FROM sqlite_schema;") != SQLITE_OK) {
+                _exit(1);
+            }
+            char c = 'h';
+            if (write(ready[1], &c, 1) != 1) _exit(2);
+            (void)read(release[0], &c, 1);  // until the parent lets go (or dies)
+            db.exec("COMMIT");
+            _exit(0);
+        }
+        close(ready[1]);
+        close(release[0]);
+        release_ = release[1];
+        char c = 0;
+        const bool held = read(ready[0], &c, 1) == 1;
+        close(ready[0]);
+        if (!held) {
+            letGo();
+            throw std::runtime_error("the lock holder could not take the lock");
+        }
+    }
+    ~LockHolder() { letGo(); }
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
+
+    void letGo() {
+        if (pid_ <= 0) return;
+        close(release_);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int release_ = -1;
+};
+
 }  // namespace store_test
