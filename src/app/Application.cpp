@@ -39,6 +39,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <chrono>
 #include <malloc.h>
 
 #include <cstdio>
@@ -113,25 +114,22 @@ std::filesystem::path resolve(const std::filesystem::path& dir, const std::strin
     return p.is_absolute() || dir.empty() ? p : dir / p;
 }
 
-// One run of the game. Members are created in declaration order and destroyed in
-// reverse: the services first and last, the engine between them, the systems after
-// the engine (they must outlive its shutdown), the window before its system.
+// One run of the game, on the application's services and the store, which run() made
+// first and tears down last. Members are created in declaration order and destroyed
+// in reverse: the engine between the services and the systems (which must outlive its
+// shutdown), the window before its system.
 class Game {
 public:
     // A windowed game comes with its window (still hidden) and its fonts in the baking.
     Game(const Options& options, game::PlayTemplates templates, game::MenuTemplates menus,
+         services::AppServices& services, store::PreferenceStore& prefs,
          std::unique_ptr<render::Window> window = nullptr,
          std::future<std::unique_ptr<ui::FontAtlas>> fonts = {})
         : options_(options),
           templates_(std::move(templates)),
           menus_(std::move(menus)),
-          services_(services::ServicesConfig{.dataDir = options.dataDir,
-                                             .platform = options.platform,
-                                             .offline = options.offline,
-                                             .seed = options.seed,
-                                             .headless = options.headless,
-                                             .addresses = services::Addresses::fromEnvironment()}),
-          prefs_(store::PreferenceStoreDef{.path = services_.dataFolder() / "prefs.sqlite"}),
+          services_(services),
+          prefs_(prefs),
           remote_(http_, services_.dataFolder(), services_.addresses().remoteConfig),
           analytics_(services::AnalyticsSinkDef{.dataFolder = services_.dataFolder(),
                                                 .collectorUrl = services_.addresses().analytics,
@@ -141,7 +139,7 @@ public:
           engine_(EngineConfig{.headless = options.headless, .maxSeconds = options.maxSeconds}),
           ui_(!options.headless),
           ads_(engine_),
-          storeSync_(prefs_),
+          storeSync_(prefs_, ui_.toasts()),
           pump_(remote_, analytics_, notifications_),
           window_(std::move(window)),
           fonts_(std::move(fonts)) {
@@ -214,6 +212,7 @@ public:
         } else {
             engine_.run();
         }
+        if (storeSync_.tellUnsavedAtQuit()) lingerWhileUnsaved();
         engine_.shutdown();
         if (options_.dumpPrefs) std::cout << store::renderJson(prefs_.entries()) << std::endl;
         return engine_.exitCode();
@@ -225,6 +224,19 @@ private:
         clips_.emplace(audio_->sounding());
         engine_.services().provide(*audio_);
         engine_.services().provide(*clips_);
+    }
+
+    // Changes left unsaved at quit: the notice stays up a moment while the flushes at
+    // the frames' ends keep trying.
+    void lingerWhileUnsaved() {
+        using Clock = std::chrono::steady_clock;
+        const double until = engine_.time().realtime + StoreSync::kQuitNoticeSeconds;
+        auto last = Clock::now();
+        while (engine_.time().realtime < until && prefs_.unsaved() > 0) {
+            const auto now = Clock::now();
+            engine_.frame(std::chrono::duration<float>(now - last).count());
+            last = now;
+        }
     }
 
     std::optional<int> prepareScript() {
@@ -294,8 +306,8 @@ private:
     const Options& options_;
     game::PlayTemplates templates_;
     game::MenuTemplates menus_;
-    services::AppServices services_;
-    store::PreferenceStore prefs_;
+    services::AppServices& services_;
+    store::PreferenceStore& prefs_;
     net::HttpClient http_;
     services::RemoteConfig remote_;
     services::AnalyticsSink analytics_;
@@ -372,8 +384,31 @@ int run(const Options& options) {
         std::fprintf(stderr, "curbside: cannot open the game window: %s\n", windowError.c_str());
         return 1;
     }
-    Game game(options, content->templates(), content->menuTemplates(), std::move(window),
-              std::move(fonts));
+
+    // A data folder or a save that cannot be used stops the game here, before anything
+    // is written; a save that can be read but not written is played on.
+    services::AppServices services(
+        services::ServicesConfig{.dataDir = options.dataDir,
+                                 .platform = options.platform,
+                                 .offline = options.offline,
+                                 .seed = options.seed,
+                                 .headless = options.headless,
+                                 .addresses = services::Addresses::fromEnvironment()});
+    if (!services.dataFolderReady()) {
+        std::fprintf(stderr, "curbside: %s\n", services.dataFolderProblem().c_str());
+        return 1;
+    }
+    store::PreferenceStore prefs(
+        store::PreferenceStoreDef{.path = services.dataFolder() / "prefs.sqlite"});
+    if (prefs.state() == store::StoreState::Unreadable) {
+        std::fprintf(stderr,
+                     "curbside: the saved progress %s cannot be read (%s); quitting without "
+                     "touching it\n",
+                     prefs.path().c_str(), prefs.trouble().c_str());
+        return 1;
+    }
+    Game game(options, content->templates(), content->menuTemplates(), services, prefs,
+              std::move(window), std::move(fonts));
     if (auto failed = game.prepare()) return *failed;
     return game.run();
 }

@@ -1,6 +1,7 @@
 #include "game/state/Splash.h"
 
 #include "game/state/LoadingManager.h"
+#include "game/state/Prefs.h"
 #include "game/state/Scenes.h"
 #include "platform/core/Log.h"
 
@@ -14,6 +15,12 @@ void Splash::onStart() {
 
 Routine<> Splash::Run() {
     co_await WaitRealSeconds{kWaitSeconds};
+    // A save held by another process is read once it is let go; the game never runs
+    // on the zeros a store shows before that.
+    if (!prefs().loaded()) {
+        log::info("Splash: waiting for the saved progress");
+        co_await WaitUntil{[] { return prefs().loaded(); }};
+    }
     if (!LoadingManager::instance.alive()) {
         log::error("Splash: no loading screen registered; cannot open the main menu");
         co_return;

@@ -1,5 +1,6 @@
-// The first screen: it waits two seconds of real time (whatever the time scale)
-// and then asks the registered loading screen for the main menu.
+// The first screen: it waits two seconds of real time (whatever the time scale), and
+// for the saved progress to be read, and then asks the registered loading screen for
+// the main menu.
 #pragma once
 
 #include "platform/core/Component.h"

@@ -15,6 +15,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace platform::services {
@@ -192,7 +193,8 @@ std::filesystem::path AppServices::defaultDataFolder(const char* xdgDataHome, co
 
 void AppServices::prepareDataFolder() {
     if (dataFolder_.empty()) {
-        log::error("No data folder: give --data-dir, or set HOME or XDG_DATA_HOME");
+        dataFolderProblem_ = "No data folder: give --data-dir, or set HOME or XDG_DATA_HOME";
+        log::error("{}", dataFolderProblem_);
         return;
     }
     std::error_code ec;
@@ -200,12 +202,18 @@ void AppServices::prepareDataFolder() {
     if (!ec && !std::filesystem::is_directory(dataFolder_, ec)) {
         ec = std::make_error_code(std::errc::not_a_directory);
     }
-    if (!ec && ::access(dataFolder_.c_str(), W_OK | X_OK) != 0) {
+    if (!ec && ::access(dataFolder_.c_str(), R_OK | X_OK) != 0) {
         ec = std::error_code(errno, std::generic_category());
     }
     if (ec) {
-        log::error("Data folder {} cannot be used: {}", dataFolder_.string(), ec.message());
+        dataFolderProblem_ =
+            fmt::format("Data folder {} cannot be used: {}", dataFolder_.string(), ec.message());
+        log::error("{}", dataFolderProblem_);
         return;
+    }
+    if (::access(dataFolder_.c_str(), W_OK) != 0) {
+        log::warn("Data folder {} cannot be written: {}", dataFolder_.string(),
+                  std::strerror(errno));
     }
     dataFolderReady_ = true;
 }

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <string>
 #include <string_view>
 
 namespace platform::services {
@@ -77,8 +78,11 @@ public:
 
     // --data-dir, else $XDG_DATA_HOME/curbside, else ~/.local/share/curbside.
     const std::filesystem::path& dataFolder() const { return dataFolder_; }
-    // False when the folder could not be created or written to.
+    // False when the folder could not be created, is not a folder, or cannot be read;
+    // dataFolderProblem() then says why. A folder that can be read but not written is
+    // ready: what it holds is used, and writes fail (and are retried) where they happen.
     bool dataFolderReady() const { return dataFolderReady_; }
+    const std::string& dataFolderProblem() const { return dataFolderProblem_; }
 
     // Uniform in [minInclusive, maxExclusive); minInclusive for an empty range.
     int randomRange(int minInclusive, int maxExclusive);
@@ -105,6 +109,7 @@ private:
     Addresses addresses_;
     std::filesystem::path dataFolder_;
     bool dataFolderReady_ = false;
+    std::string dataFolderProblem_;
     std::mt19937_64 random_;
 };
 

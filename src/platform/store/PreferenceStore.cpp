@@ -35,7 +35,7 @@ PreferenceStore::PreferenceStore(const PreferenceStoreDef& def)
 }
 
 PreferenceStore::~PreferenceStore() {
-    if (!flush(true)) {
+    if (!flushNow() && !pending_.empty()) {
         log::error("preference store {}: {} changed values could not be saved", path_.string(),
                    pending_.size());
     }
@@ -133,6 +133,10 @@ void PreferenceStore::markAllDirty() {
 
 bool PreferenceStore::flush() {
     return flush(false);
+}
+
+bool PreferenceStore::flushNow() {
+    return flush(true);
 }
 
 bool PreferenceStore::flush(bool ignoreRetryInterval) {

@@ -127,6 +127,8 @@ public:
     // (25 ms) when another process holds the file's write lock; never waits for a
     // checkpoint (see kLogFramesCap).
     bool flush();
+    // The same, now, even inside the retry interval (at quit).
+    bool flushNow();
 
     // Flushes, then asks the checkpointer to fold the log into the file. Returns at
     // once. Call at scene changes.

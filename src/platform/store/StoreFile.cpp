@@ -219,10 +219,10 @@ std::string immutableUri(const fs::path& path) {
 std::string troubleFor(int rc, int err) {
     if ((rc & 0xff) == SQLITE_FULL || err == ENOSPC || err == EDQUOT) return "the disk is full";
     if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
-        return "another program is using it";
+        return "another program is using the saved progress";
     }
     if ((rc & 0xff) == SQLITE_READONLY || err == EACCES || err == EPERM || err == EROFS) {
-        return "its folder cannot be written";
+        return "the data folder cannot be written";
     }
     return "the disk reports an error";
 }

@@ -49,7 +49,7 @@ TEST_F(OpenTroubleTest, HeldStoreIsNeitherReadNorWrittenUntilItIsLetGo) {
     PreferenceStore store({.path = file, .retryInterval = 0ms});
     EXPECT_EQ(store.state(), StoreState::Held);
     EXPECT_FALSE(store.loaded());
-    EXPECT_EQ(store.trouble(), "another program is using it");
+    EXPECT_EQ(store.trouble(), "another program is using the saved progress");
     EXPECT_EQ(log::count("is held by another process"), 1u);
     EXPECT_EQ(store.getInt("UnlockedLevel", 0), 0) << "nothing read";
     store.setInt("Vehicle", 2);

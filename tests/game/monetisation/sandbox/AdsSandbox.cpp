@@ -227,7 +227,7 @@ int main(int argc, char** argv) {
             }
             engine.addSystem(*windowSystem);
         }
-        app::StoreSync storeSync(prefs);
+        app::StoreSync storeSync(prefs, uiSystem.toasts());
         engine.addSystem(uiSystem);
         engine.addSystem(storeSync);
         // Last of the input phase: it must see everything fed this frame.
