@@ -1,5 +1,7 @@
 #include "game/content/JsonFields.h"
 
+#include "platform/core/JsonReader.h"
+
 #include <fmt/format.h>
 
 #include <cmath>
@@ -181,11 +183,10 @@ void JsonFields::finish() const {
 }
 
 nlohmann::json parseJson(std::string_view text, const std::string& file) {
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw ContentError(fmt::format("{}: not valid JSON (byte {})", file, e.byte));
-    }
+    platform::JsonReader reader(kMaxContentDepth);
+    std::optional<nlohmann::json> root = reader.read(text);
+    if (!root) throw ContentError(fmt::format("{}: {}", file, reader.error().describe()));
+    return std::move(*root);
 }
 
 }  // namespace game::content

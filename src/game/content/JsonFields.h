@@ -65,7 +65,11 @@ private:
     std::set<std::string, std::less<>> asked_;
 };
 
-// Parses text as JSON; a syntax error becomes a ContentError naming the file.
+// Content files nest a few levels; anything deeper is a mistake or an attack.
+constexpr int kMaxContentDepth = 16;
+
+// Parses text as JSON; a syntax error, a number too large for a double or nesting
+// past kMaxContentDepth becomes a ContentError naming the file and the field.
 nlohmann::json parseJson(std::string_view text, const std::string& file);
 
 }  // namespace game::content

@@ -1,6 +1,7 @@
 #include "platform/automation/ScriptRunner.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/JsonReader.h"
 #include "platform/core/Log.h"
 #include "platform/services/AppServices.h"
 #include "platform/store/PreferenceStore.h"
@@ -49,8 +50,13 @@ std::string actionKey(const json& line) {
     return {};
 }
 
+// A value as a log line or message shows it: short, and never throwing on bytes that
+// are not UTF-8.
 std::string describe(const json& j) {
-    return j.dump();
+    constexpr std::size_t kShown = 300;
+    std::string text = j.dump(-1, ' ', false, json::error_handler_t::replace);
+    if (text.size() > kShown) text = text.substr(0, kShown) + "...";
+    return text;
 }
 
 }  // namespace
@@ -98,13 +104,18 @@ void ScriptRunner::addAction(std::string key, ActionHandler handler) {
 }
 
 bool ScriptRunner::load(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        error = fmt::format("cannot read script {}: it is a folder", file.string());
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    if (in) text << in.rdbuf();
+    if (!in || in.bad()) {
         error = fmt::format("cannot read script {}", file.string());
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     return loadText(text.str(), error);
 }
 
@@ -117,8 +128,15 @@ bool ScriptRunner::loadText(std::string_view text, std::string& error) {
     while (std::getline(in, raw)) {
         ++number;
         if (raw.find_first_not_of(" \t\r") == std::string::npos) continue;
-        json action = json::parse(raw, nullptr, false);
-        if (action.is_discarded() || !action.is_object()) {
+        JsonReader reader(kMaxDepth);
+        std::optional<json> parsed = reader.read(raw);
+        if (!parsed) {
+            error = fmt::format("script line {}: not a JSON object: {}", number,
+                                reader.error().describe());
+            return false;
+        }
+        json action = std::move(*parsed);
+        if (!action.is_object()) {
             error = fmt::format("script line {}: not a JSON object", number);
             return false;
         }

@@ -76,10 +76,14 @@ struct ScriptContext {
 
 class ScriptRunner : public System {
 public:
+    // A line nests at most this deep; actions need two or three levels.
+    static constexpr int kMaxDepth = 16;
+
     explicit ScriptRunner(ScriptContext context);
 
     // Reads and checks every line up front; false and a message naming the line for
-    // a line that is not a JSON object with exactly one known action.
+    // a line that is not a JSON object with exactly one known action, or nests deeper
+    // than kMaxDepth. A file that cannot be read (a folder, say) is an error too.
     bool load(const std::filesystem::path& file, std::string& error);
     bool loadText(std::string_view text, std::string& error);
 

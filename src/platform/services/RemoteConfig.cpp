@@ -1,5 +1,6 @@
 #include "platform/services/RemoteConfig.h"
 
+#include "platform/core/FileStamp.h"
 #include "platform/core/Log.h"
 
 #include <unistd.h>
@@ -135,8 +136,7 @@ void RemoteConfig::writeCache(const RemoteConfigValues& values) {
     std::string error;
     if (cacheUnusable_) {
         // Kept for whoever wants to see what went wrong; the good answer takes its place.
-        std::filesystem::path aside = cacheFile_;
-        aside += ".bad";
+        const std::filesystem::path aside = keptName(cacheFile_, ".bad-");
         std::error_code ec;
         std::filesystem::rename(cacheFile_, aside, ec);
         if (ec) {

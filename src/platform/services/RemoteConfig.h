@@ -4,7 +4,8 @@
 // A bad answer or a corrupt cache file changes nothing (the last good values stay: the
 // network's, else the cache's, else the caller's defaults) and logs one error line that
 // names the source and the field. An unusable cache file is ignored, and moved aside
-// (remote_config.json.bad) when a good answer replaces it; it is never deleted.
+// (remote_config.json.bad-<yyyymmdd-hhmmss>, each one kept under a name of its own)
+// when a good answer replaces it; it is never deleted.
 #pragma once
 
 #include "platform/net/HttpClient.h"

@@ -1,5 +1,7 @@
 #include "platform/services/RemoteConfigValues.h"
 
+#include "platform/core/JsonReader.h"
+
 #include <nlohmann/json.hpp>
 
 #include <array>
@@ -35,17 +37,14 @@ std::optional<RemoteConfigValues> RemoteConfigValues::parse(std::string_view tex
         error = "longer than " + std::to_string(maxBytes) + " bytes";
         return std::nullopt;
     }
-    nlohmann::json root;
-    try {
-        root = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        error = "not JSON (error at byte " + std::to_string(e.byte) + ")";
-        return std::nullopt;
-    } catch (const nlohmann::json::exception&) {
-        // Not only parse_error: a number beyond a double (1e999) throws out_of_range.
-        error = "not JSON (a value out of range)";
+    // The settings are a flat object: deeper nesting is refused before anything walks it.
+    JsonReader reader(kMaxDepth);
+    std::optional<nlohmann::json> parsed = reader.read(text);
+    if (!parsed) {
+        error = reader.error().describe();
         return std::nullopt;
     }
+    const nlohmann::json& root = *parsed;
     if (!root.is_object()) {
         error = "not a JSON object but " + kindOf(root);
         return std::nullopt;

@@ -15,6 +15,8 @@ namespace platform::services {
 class RemoteConfigValues {
 public:
     static constexpr std::size_t maxBytes = 64 * 1024;
+    // The settings are one flat object; an answer nested deeper is refused.
+    static constexpr int kMaxDepth = 8;
 
     // The text must be a JSON object of at most maxBytes whose known keys have their kind.
     // On failure returns nullopt and sets error to why, naming the field when one is at fault.

@@ -1,5 +1,6 @@
 #include "platform/store/StoreFile.h"
 
+#include "platform/core/FileStamp.h"
 #include "platform/core/Log.h"
 
 #include <sqlite3.h>
@@ -10,7 +11,6 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
-#include <ctime>
 #include <limits>
 #include <system_error>
 
@@ -97,15 +97,6 @@ std::string quoted(std::string_view text) {
     return out;
 }
 
-std::string stamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
-}
-
 fs::path withSuffix(const fs::path& path, std::string_view suffix) {
     return fs::path(path.native() + std::string(suffix));
 }
@@ -180,11 +171,7 @@ fs::path moveAside(const fs::path& path, std::error_code& ec) {
             return ec ? fs::path() : rejoined;
         }
     }
-    const std::string base = path.native() + ".corrupt-" + stamp();
-    fs::path target(base);
-    for (int n = 2; taken(target); ++n) {
-        target = fs::path(base + "-" + std::to_string(n));
-    }
+    const fs::path target = keptName(path, ".corrupt-", taken);
     for (std::string_view companion : kCompanions) {
         const fs::path from = withSuffix(path, companion);
         if (!present(from)) continue;

@@ -49,7 +49,13 @@ TEST(LevelFile, BrokenFilesAreRefusedWithTheFileObjectAndField) {
         std::string message;
     };
     const Case cases[] = {
-        {"not JSON", "{\"name\": ", "level07.json: not valid JSON (byte 10)"},
+        {"not JSON", "{\"name\": ",
+         "level07.json: name: not valid JSON: syntax error while parsing value - unexpected end of "
+         "input; expected '[', '{', or a literal (byte 10)"},
+        {"number beyond a double", level(R"([{"type": "cone", "position": [0, 1e999]}])"),
+         "level07.json: objects[0].position[1]: number 1e999 is too large (byte 179)"},
+        {"nested too deep", level("[" + std::string(40, '[') + std::string(40, ']') + "]"),
+         "level07.json: objects[0][0][0]...[0][0]: nested deeper than 16 levels"},
         {"not an object", "[1, 2]", "level07.json: expected a JSON object"},
         {"no name", R"({"ground": {"size": [50, 50]}})", "level07.json: \"name\": missing"},
         {"barrier with a negative size", level(R"([{"type": "cone", "position": [1, 1]},

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -49,13 +50,17 @@ TEST(RemoteConfigValuesParse, BadAnswersSayWhy) {
         std::string error;
     };
     const std::vector<Case> cases = {
-        {"", "not JSON (error at byte 1)"},
-        {"AdsStatus=false", "not JSON (error at byte 1)"},
-        {R"({"AdsStatus": false)", "not JSON"},
-        {R"({"AdsStatus": false} x)", "not JSON"},
-        {"{\"AdsStatus\": \"\xff\"}", "not JSON"},
-        {R"({"Other": 1e999})", "not JSON (a value out of range)"},
-        {R"({"AdsStatus": -81e1181})", "not JSON (a value out of range)"},
+        {"",
+         "not valid JSON: syntax error while parsing value - unexpected end of input; "
+         "expected '[', '{', or a literal (byte 1)"},
+        {"AdsStatus=false", "not valid JSON"},
+        {R"({"AdsStatus": false)", "not valid JSON"},
+        {R"({"AdsStatus": false} x)", "not valid JSON"},
+        {"{\"AdsStatus\": \"\xff\"}", "AdsStatus: not valid JSON"},
+        {R"({"Other": 1e999})", "Other: number 1e999 is too large (byte 15)"},
+        {R"({"AdsStatus": -81e1181})", "AdsStatus: number -81e1181 is too large"},
+        {R"({"Other": [[[[[[[[true]]]]]]]]})",
+         "Other[0][0][0]...[0][0]: nested deeper than 8 levels"},
         {"[true]", "not a JSON object but an array"},
         {"false", "not a JSON object but a boolean"},
         {R"("AdsStatus")", "not a JSON object but a string"},
@@ -74,12 +79,13 @@ TEST(RemoteConfigValuesParse, BadAnswersSayWhy) {
     }
 }
 
-TEST(RemoteConfigValuesParse, DeepNestingWithinTheLimitIsHandled) {
+TEST(RemoteConfigValuesParse, DeepNestingIsRefusedBeforeAnythingWalksIt) {
     std::string deep = "{\"a\":" + std::string(30000, '[') + std::string(30000, ']') + "}";
     std::string error;
-    auto values = RemoteConfigValues::parse(deep, error);
-    ASSERT_TRUE(values) << error;
-    EXPECT_EQ(values->getBool("AdsStatus"), std::nullopt);
+    EXPECT_EQ(RemoteConfigValues::parse(deep, error), std::nullopt);
+    EXPECT_NE(error.find("nested deeper than 8 levels"), std::string::npos) << error;
+    const std::string flat = R"({"AdsStatus": false, "Later": {"Ids": [[1, 2], [3]]}})";
+    EXPECT_TRUE(RemoteConfigValues::parse(flat, error)) << "a few levels are fine";
 }
 
 class RemoteConfigTest : public ::testing::Test {
@@ -163,7 +169,7 @@ TEST_F(RemoteConfigTest, BadAnswerKeepsTheLastGoodValueWithOneErrorLine) {
         std::string mentions;
     };
     const std::vector<Case> cases = {
-        {"not json", CannedAnswer{.body = "<html>oops</html>"}, "not JSON"},
+        {"not json", CannedAnswer{.body = "<html>oops</html>"}, "not valid JSON"},
         {"not an object", CannedAnswer{.body = "[false]"}, "not a JSON object"},
         {"wrong type", CannedAnswer{.body = R"({"AdsStatus": "no"})"}, "\"AdsStatus\""},
         {"too large", CannedAnswer{.body = std::string(70000, ' ') + "{}"}, "longer than 65536"},
@@ -217,8 +223,8 @@ TEST_F(RemoteConfigTest, UnusableCacheIsIgnoredAndKept) {
         std::string mentions;
     };
     const std::vector<Case> cases = {
-        {"{\"AdsStatus\":fal", "not JSON"},
-        {std::string("\0\0\0\0", 4), "not JSON"},
+        {"{\"AdsStatus\":fal", "not valid JSON"},
+        {std::string("\0\0\0\0", 4), "not valid JSON"},
         {R"({"AdsStatus":"false"})", "\"AdsStatus\""},
         {std::string(100000, '{'), "longer than 65536"},
     };
@@ -235,16 +241,26 @@ TEST_F(RemoteConfigTest, UnusableCacheIsIgnoredAndKept) {
     }
 }
 
-TEST_F(RemoteConfigTest, GoodAnswerMovesAnUnusableCacheAside) {
-    writeFile(cacheFile(), "garbage");
-    server.answer("/config", CannedAnswer{.body = R"({"AdsStatus": false})"});
-    RemoteConfig config(http, folder.path(), server.url("/config"));
-    config.start();
-    EXPECT_TRUE(config.getBool("AdsStatus", true));
-    runUntilDone(config);
-    EXPECT_FALSE(config.getBool("AdsStatus", true));
-    EXPECT_EQ(readFile(cacheFile()), R"({"AdsStatus":false})");
-    EXPECT_EQ(readFile(folder / "remote_config.json.bad"), "garbage");
+TEST_F(RemoteConfigTest, GoodAnswerMovesEachUnusableCacheAsideUnderItsOwnName) {
+    const std::string contents[] = {"garbage", "more garbage"};
+    for (const std::string& bad : contents) {
+        writeFile(cacheFile(), bad);
+        server.answer("/config", CannedAnswer{.body = R"({"AdsStatus": false})"});
+        RemoteConfig config(http, folder.path(), server.url("/config"));
+        config.start();
+        EXPECT_TRUE(config.getBool("AdsStatus", true));
+        runUntilDone(config);
+        EXPECT_FALSE(config.getBool("AdsStatus", true));
+        EXPECT_EQ(readFile(cacheFile()), R"({"AdsStatus":false})");
+    }
+    std::vector<std::string> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("remote_config.json.bad-")) kept.push_back(readFile(entry.path()));
+    }
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, std::vector<std::string>(std::begin(contents), std::end(contents)))
+        << "the second unusable cache must not replace the first one kept";
 }
 
 TEST_F(RemoteConfigTest, UnwritableCacheStillAppliesTheAnswer) {
