@@ -1,5 +1,7 @@
 #include "platform/net/HttpClient.h"
 
+#include "platform/net/RedirectPolicy.h"
+
 #include <curl/curl.h>
 #include <fmt/format.h>
 
@@ -47,6 +49,8 @@ struct Transfer {
     RequestOptions opts;
     HeaderList headers;  // lives as long as the transfer that uses it
     EasyHandle easy;
+    std::string url;  // of the hop under way
+    int redirects = 0;
     std::string body;
     bool tooLarge = false;
 };
@@ -112,9 +116,6 @@ Outcome describe(CURLcode code, const Transfer& transfer, long status) {
             return {Failure::TooLarge, fmt::format("answer larger than {} bytes", o.maxBytes)};
         case CURLE_UNSUPPORTED_PROTOCOL:
             return {Failure::Refused, "unsupported address scheme"};
-        case CURLE_TOO_MANY_REDIRECTS:
-            return {Failure::TooManyRedirects,
-                    fmt::format("more than {} redirects", std::max(0, o.maxRedirects))};
         default:
             break;
     }
@@ -188,6 +189,7 @@ void HttpClient::Worker::start(Job job) {
     auto transfer = std::make_unique<Transfer>();
     transfer->request = std::move(job.request);
     transfer->opts = job.opts;
+    transfer->url = job.url;
     transfer->easy.reset(curl_easy_init());
     CURL* easy = transfer->easy.get();
     if (!easy) {
@@ -196,7 +198,6 @@ void HttpClient::Worker::start(Job job) {
     }
 
     const RequestOptions& o = transfer->opts;
-    const long maxRedirects = std::max(0, o.maxRedirects);
     const long connectMs = std::max<long>(1, static_cast<long>(o.connectTimeout.count()));
     const long totalMs = std::max<long>(1, static_cast<long>(o.totalTimeout.count()));
 
@@ -208,8 +209,8 @@ void HttpClient::Worker::start(Job job) {
     set(CURLOPT_URL, job.url.c_str());
     set(CURLOPT_PROTOCOLS_STR, "http,https");
     set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    set(CURLOPT_FOLLOWLOCATION, 1L);
-    set(CURLOPT_MAXREDIRS, maxRedirects);
+    // Redirects are followed here, hop by hop, so that each one meets RedirectPolicy.
+    set(CURLOPT_FOLLOWLOCATION, 0L);
     set(CURLOPT_CONNECTTIMEOUT_MS, connectMs);
     set(CURLOPT_TIMEOUT_MS, totalMs);
     set(CURLOPT_NOSIGNAL, 1L);
@@ -254,8 +255,40 @@ void HttpClient::Worker::complete(CURL* easy, CURLcode code) {
 
     long status = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-    Outcome outcome = describe(code, *transfer, status);
     curl_multi_remove_handle(multi.get(), easy);
+    char* location = nullptr;
+    if (code == CURLE_OK && status >= 300 && status < 400 &&
+        curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location) {
+        const RequestOptions& o = transfer->opts;
+        Outcome outcome;
+        if (transfer->redirects >= std::max(0, o.maxRedirects)) {
+            outcome = {Failure::TooManyRedirects,
+                       fmt::format("more than {} redirects", std::max(0, o.maxRedirects))};
+        } else if (std::string why =
+                       RedirectPolicy{o.sameHostRedirectsOnly}.refusal(transfer->url, location);
+                   !why.empty()) {
+            outcome = {Failure::Refused, std::move(why)};
+        } else {
+            ++transfer->redirects;
+            transfer->url = location;
+            transfer->body.clear();
+            transfer->tooLarge = false;
+            // As curl itself would: only 307 and 308 send a POST on; the others a GET.
+            bool ok = curl_easy_setopt(easy, CURLOPT_URL, transfer->url.c_str()) == CURLE_OK;
+            if (ok && transfer->headers && status != 307 && status != 308) {
+                ok = curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L) == CURLE_OK &&
+                     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr) == CURLE_OK;
+            }
+            if (ok && curl_multi_add_handle(multi.get(), easy) == CURLM_OK) {
+                transfers.push_back(std::move(transfer));
+                return;
+            }
+            outcome = {Failure::Transport, "cannot follow the redirect"};
+        }
+        finish(*transfer->request, outcome.failure, status, {}, std::move(outcome.error));
+        return;
+    }
+    Outcome outcome = describe(code, *transfer, status);
     finish(*transfer->request, outcome.failure, status, std::move(transfer->body),
            std::move(outcome.error));
 }

@@ -1,7 +1,7 @@
 // HTTP GETs and POSTs on one worker thread (libcurl's multi interface, so transfers
-// overlap).
-// Only http and https, also for redirects; bounded redirects, timeouts and body size;
-// TLS certificates and host names are verified.
+// overlap). Only http and https, also for redirects, and never from https to http (see
+// RedirectPolicy); bounded redirects, timeouts and body size; TLS certificates and host
+// names are verified.
 #pragma once
 
 #include "platform/net/HttpRequest.h"

@@ -12,7 +12,8 @@
 namespace platform::net {
 
 struct RequestOptions {
-    int maxRedirects = 5;  // 0: a redirect is an error
+    int maxRedirects = 5;                // 0: a redirect is an error
+    bool sameHostRedirectsOnly = false;  // a redirect to another host is refused
     std::chrono::milliseconds connectTimeout{5000};
     std::chrono::milliseconds totalTimeout{15000};
     std::size_t maxBytes = 1024 * 1024;  // a longer body fails the request
@@ -23,7 +24,8 @@ public:
     enum class Failure {
         None,
         NoNetwork,  // the offline switch is set
-        Refused,    // not http/https (also after a redirect), malformed address
+        Refused,    // not http/https (also after a redirect), malformed address, a
+                    // redirect from https to http or (when asked) to another host
         TimedOut,
         TooLarge,  // body longer than RequestOptions::maxBytes
         TooManyRedirects,

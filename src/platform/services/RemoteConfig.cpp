@@ -70,7 +70,9 @@ void RemoteConfig::start() {
     started_ = true;
     readCache();
     if (url_.empty()) return;
-    request_ = http_.get(url_, net::RequestOptions{.maxBytes = RemoteConfigValues::maxBytes});
+    // The settings come from their own server only: a redirect elsewhere is refused.
+    request_ = http_.get(url_, net::RequestOptions{.sameHostRedirectsOnly = true,
+                                                   .maxBytes = RemoteConfigValues::maxBytes});
 }
 
 void RemoteConfig::poll() {

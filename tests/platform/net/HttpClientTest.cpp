@@ -1,4 +1,5 @@
 #include "platform/net/HttpClient.h"
+#include "platform/net/RedirectPolicy.h"
 #include "platform/net/TestHttpServer.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +121,57 @@ TEST_F(HttpClientTest, RedirectToAnotherSchemeIsRefused) {
         EXPECT_EQ(request->failure(), Failure::Refused);
         EXPECT_EQ(request->body().find("root:"), std::string::npos);
     }
+}
+
+TEST(RedirectPolicyTest, NeverDownToHttpAndWhenAskedNeverToAnotherHost) {
+    struct Case {
+        const char* from;
+        const char* to;
+        bool sameHostOnly;
+        const char* refusal;  // empty: followed
+    };
+    const Case cases[] = {
+        {"http://a.example/x", "https://a.example/y", false, ""},
+        {"http://a.example/x", "http://b.example/y", false, ""},
+        {"https://a.example/x", "https://b.example/y", false, ""},
+        {"https://a.example/x", "http://a.example/y", false,
+         "refused a redirect from https to http"},
+        {"HTTPS://a.example/x", "http://a.example:443/y", true,
+         "refused a redirect from https to http"},
+        {"https://a.example/x", "https://A.Example:8443/y", true, ""},
+        {"http://a.example/x", "https://a.example/y", true, ""},
+        {"https://a.example/x", "https://b.example/y", true, "refused a redirect to another host"},
+        {"https://a.example/x", "https://a.example.evil.test/y", true,
+         "refused a redirect to another host"},
+        {"https://a.example/x", "https://a.example@b.example/y", true,
+         "refused a redirect to another host"},
+        {"http://a.example/x", "file:///etc/passwd", false, "unsupported address scheme"},
+        {"http://a.example/x", "not an address", false, "unsupported address scheme"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RedirectPolicy{c.sameHostOnly}.refusal(c.from, c.to), c.refusal)
+            << c.from << " -> " << c.to;
+    }
+}
+
+TEST_F(HttpClientTest, RedirectToAnotherHostIsFollowedOnlyWhenAllowed) {
+    // Another name for the same server: a different host to the client.
+    server.answer(
+        "/away",
+        CannedAnswer{.status = 302,
+                     .headers = {{"Location", "http://localhost:" + std::to_string(server.port()) +
+                                                  "/hop/0"}}});
+    auto followed = client.get(server.url("/away"));
+    followed->wait();
+    EXPECT_TRUE(followed->ok()) << followed->error();
+    EXPECT_EQ(followed->body(), "arrived");
+
+    auto refused = client.get(server.url("/away"), RequestOptions{.sameHostRedirectsOnly = true});
+    refused->wait();
+    EXPECT_EQ(refused->failure(), Failure::Refused);
+    EXPECT_EQ(refused->error(), "refused a redirect to another host");
+    EXPECT_EQ(refused->body(), "");
+    EXPECT_EQ(server.requests(), (std::vector<std::string>{"/away", "/hop/0", "/away"}));
 }
 
 TEST_F(HttpClientTest, AddressesThatAreNotHttpFailAtOnceWithoutTraffic) {

@@ -263,6 +263,20 @@ TEST_F(RemoteConfigTest, GoodAnswerMovesEachUnusableCacheAsideUnderItsOwnName) {
         << "the second unusable cache must not replace the first one kept";
 }
 
+TEST_F(RemoteConfigTest, RedirectToAnotherHostIsNotFollowed) {
+    server.answer("/elsewhere", CannedAnswer{.body = R"({"AdsStatus": false})"});
+    const std::string elsewhere =
+        "http://localhost:" + std::to_string(server.port()) + "/elsewhere";
+    server.answer("/config", CannedAnswer{.status = 302, .headers = {{"Location", elsewhere}}});
+    RemoteConfig config(http, folder.path(), server.url("/config"));
+    config.start();
+    runUntilDone(config);
+    EXPECT_TRUE(config.getBool("AdsStatus", true)) << "the other host's answer was applied";
+    EXPECT_EQ(test::linesWith(log::Severity::Warning, "Remote settings: fetch failed",
+                              "refused a redirect to another host"),
+              1u);
+}
+
 TEST_F(RemoteConfigTest, UnwritableCacheStillAppliesTheAnswer) {
     server.answer("/config", CannedAnswer{.body = R"({"AdsStatus": false})"});
     const auto missing = folder / "no-such-folder";
