@@ -12,11 +12,10 @@
 namespace platform::log {
 namespace {
 
-constexpr std::size_t kHistoryLimit = 200'000;
-
 struct State {
     std::mutex mutex;
     std::deque<Line> history;
+    std::size_t historyBytes = 0;
     std::shared_ptr<spdlog::logger> logger;
 };
 
@@ -75,8 +74,13 @@ void write(Severity severity, std::string_view text) {
     std::lock_guard lock(s.mutex);
     if (!s.logger) s.logger = makeLogger({}, false, false);
     s.logger->log(toSpd(severity), text);
-    s.history.push_back(Line{severity, std::string(text)});
-    if (s.history.size() > kHistoryLimit) s.history.pop_front();
+    // The sinks got the whole line; the history keeps its start.
+    s.history.push_back(Line{severity, std::string(text.substr(0, kHistoryLineBytes))});
+    s.historyBytes += s.history.back().text.size();
+    while (s.history.size() > kHistoryLines || s.historyBytes > kHistoryBytes) {
+        s.historyBytes -= s.history.front().text.size();
+        s.history.pop_front();
+    }
 }
 
 std::vector<Line> history() {
@@ -103,6 +107,7 @@ std::size_t count(std::string_view substring) {
 void clearHistory() {
     std::lock_guard lock(state().mutex);
     state().history.clear();
+    state().historyBytes = 0;
 }
 
 }  // namespace platform::log

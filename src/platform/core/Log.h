@@ -49,8 +49,14 @@ void error(fmt::format_string<Args...> format, Args&&... args) {
     write(Severity::Error, fmt::format(format, std::forward<Args>(args)...));
 }
 
-// History of every line written since the process started (or since clear()).
-// Bounded: the oldest lines are dropped past a few hundred thousand.
+// History of the lines written since the process started (or since clear()), for
+// the automation's log checks and the tests. Bounded, so that a long session does not
+// grow with it: the oldest lines go past kHistoryLines lines or kHistoryBytes of text,
+// and a line keeps its first kHistoryLineBytes there (the sinks get all of it).
+constexpr std::size_t kHistoryLines = 20'000;
+constexpr std::size_t kHistoryBytes = 2 * 1024 * 1024;
+constexpr std::size_t kHistoryLineBytes = 4096;
+
 std::vector<Line> history();
 std::size_t historySize();
 bool contains(std::string_view substring);
