@@ -23,8 +23,8 @@ HeadlessGame::HeadlessGame(const content::Content& content, int level, int vehic
     std::filesystem::create_directories(folder_);
     services_ = std::make_unique<services::AppServices>(services::ServicesConfig{
         .dataDir = folder_, .platform = services::Platform::Linux, .seed = 1, .headless = true});
-    prefs_ = std::make_unique<store::PreferenceStore>(
-        store::PreferenceStoreDef{.path = folder_ / "prefs.sqlite"});
+    // Nothing of a drive is kept: no file, no database.
+    prefs_ = std::make_unique<store::PreferenceStore>(store::PreferenceStoreDef{.inMemory = true});
     prefs_->setInt(keys::Level, level);
     prefs_->setInt(keys::Vehicle, vehicle);
     prefs_->setInt(keys::Expert, 0);

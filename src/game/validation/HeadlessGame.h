@@ -1,6 +1,6 @@
 // The game's GamePlay scene on a headless engine, for driving one level with one
-// vehicle outside the app: the validator, tests and tools. A throwaway store is set
-// up for the play (level, vehicle, hints already seen, beginner expertise).
+// vehicle outside the app: the validator, tests and tools. A throwaway in-memory store
+// is set up for the play (level, vehicle, hints already seen, beginner expertise).
 #pragma once
 
 #include "game/content/Content.h"

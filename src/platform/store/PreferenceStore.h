@@ -66,7 +66,7 @@ class StoreFile;
 
 struct PreferenceStoreDef {
     // The store file, e.g. <data dir>/prefs.sqlite. Its folder is created when missing.
-    std::filesystem::path path;
+    std::filesystem::path path{};
     // After a failed write or open, the least time before flush() tries again.
     std::chrono::milliseconds retryInterval{1000};
     // No file at all: the values live and die with the store (tools, level checks).
