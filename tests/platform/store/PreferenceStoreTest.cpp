@@ -250,6 +250,25 @@ TEST_F(PreferenceStoreTest, EntriesAreSortedByKeyWithTheirKinds) {
     EXPECT_EQ(store.entries(), expected);
 }
 
+TEST(InMemoryStoreTest, KeepsValuesWithoutAnyFile) {
+    TempDir dir;
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    {
+        PreferenceStore store({.inMemory = true});
+        store.setInt("Level", 3);
+        store.setText("GameOver", "Crash");
+        EXPECT_TRUE(store.flush());
+        EXPECT_TRUE(store.checkpoint());
+        EXPECT_EQ(store.state(), StoreState::Saving);
+        EXPECT_EQ(store.unsaved(), 0u);
+        EXPECT_EQ(store.getInt("Level", 0), 3);
+        EXPECT_EQ(store.getText("GameOver", ""), "Crash");
+    }
+    std::filesystem::current_path(cwd);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
 TEST(PreferenceStoreDefTest, ProgrammingErrorsThrow) {
     EXPECT_THROW(PreferenceStore(PreferenceStoreDef{}), std::invalid_argument);
     TempDir dir;
