@@ -1,7 +1,10 @@
-// Preference store costs in one run: a read from memory against the prepared SELECT
-// it replaces, one key set and flushed (the usual frame), a flush of 20 keys, the
-// explicit checkpoint kept off the frame path, and a commit at synchronous = FULL
-// to show what NORMAL saves per frame.
+// Preference store costs in one run: a read from memory against a bare unordered_map
+// and the prepared SELECT it replaces, one key set and flushed (the usual frame), a
+// flush of 20 keys, the worst main-thread stall over 20,000 writes while checkpoints
+// run, the store's part of a scene-load frame, and a commit at synchronous = FULL to
+// show what NORMAL saves per frame. The stalls and the scene-load frame are also run
+// the way the store worked before its checkpointer (checkpoints on the main
+// connection), and the end of the run prints each figure beside its floor.
 #include "platform/core/Log.h"
 #include "platform/store/Database.h"
 #include "platform/store/PreferenceStore.h"
@@ -10,10 +13,19 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <thread>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -56,6 +68,27 @@ void BM_GetInt(benchmark::State& state) {
 }
 BENCHMARK(BM_GetInt);
 
+// The floor of a read: the same keys in a bare hash map, looked up by string_view.
+void BM_UnorderedMapRead(benchmark::State& state) {
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const noexcept {
+            return std::hash<std::string_view>{}(key);
+        }
+    };
+    std::unordered_map<std::string, std::int32_t, Hash, std::equal_to<>> map;
+    for (int i = 0; i < 60; ++i)
+        map.emplace("Level" + std::to_string(i), i);
+    map.emplace("TotalEarning", 2000);  // the keys of fill(), so that the buckets match
+    map.emplace("MusicChange", 0);
+    map.emplace("PlayerName", 0);
+    for (auto _ : state) {
+        auto it = map.find(std::string_view("TotalEarning"));
+        benchmark::DoNotOptimize(it == map.end() ? 0 : it->second);
+    }
+}
+BENCHMARK(BM_UnorderedMapRead);
+
 void BM_GetText(benchmark::State& state) {
     ScratchDir dir;
     PreferenceStore store({.path = dir.file()});
@@ -86,6 +119,19 @@ void BM_PreparedSelect(benchmark::State& state) {
 }
 BENCHMARK(BM_PreparedSelect);
 
+// Times the flush that commits. Writes in a loop this tight, far faster than frames,
+// fill the log faster than checkpoints can fold it, and a flush then leaves its write
+// for a later one (kLogFramesCap); those calls cost nothing and are not counted.
+double timedCommit(PreferenceStore& store) {
+    for (;;) {
+        const auto start = std::chrono::steady_clock::now();
+        const bool committed = store.flush();
+        const auto took = std::chrono::steady_clock::now() - start;
+        if (committed) return std::chrono::duration<double>(took).count();
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+}
+
 void BM_SetIntAndFlush(benchmark::State& state) {
     ScratchDir dir;
     PreferenceStore store({.path = dir.file()});
@@ -93,10 +139,10 @@ void BM_SetIntAndFlush(benchmark::State& state) {
     int value = 0;
     for (auto _ : state) {
         store.setInt("TotalEarning", ++value);
-        if (!store.flush()) state.SkipWithError("flush failed");
+        state.SetIterationTime(timedCommit(store));
     }
 }
-BENCHMARK(BM_SetIntAndFlush);
+BENCHMARK(BM_SetIntAndFlush)->UseManualTime();
 
 void BM_Flush20Keys(benchmark::State& state) {
     ScratchDir dir;
@@ -107,10 +153,10 @@ void BM_Flush20Keys(benchmark::State& state) {
         ++value;
         for (int i = 0; i < 20; ++i)
             store.setInt("Level" + std::to_string(i), value + i);
-        if (!store.flush()) state.SkipWithError("flush failed");
+        state.SetIterationTime(timedCommit(store));
     }
 }
-BENCHMARK(BM_Flush20Keys);
+BENCHMARK(BM_Flush20Keys)->UseManualTime();
 
 // A scene change: one changed key, then the syncing checkpoint.
 void BM_SetAndCheckpoint(benchmark::State& state) {
@@ -148,13 +194,271 @@ void BM_CommitSynchronousFull(benchmark::State& state) {
 }
 BENCHMARK(BM_CommitSynchronousFull);
 
+using Clock = std::chrono::steady_clock;
+
+double microseconds(Clock::duration d) {
+    return std::chrono::duration<double, std::micro>(d).count();
+}
+
+// The longest, the 99.9th and 99th percentile and the median of the stalls, as counters.
+void reportStalls(benchmark::State& state, std::vector<double> stalls) {
+    std::sort(stalls.begin(), stalls.end());
+    const auto at = [&](double q) {
+        return stalls[std::min(stalls.size() - 1, static_cast<std::size_t>(q * stalls.size()))];
+    };
+    state.counters["worst_us"] = stalls.back();
+    state.counters["p999_us"] = at(0.999);
+    state.counters["p99_us"] = at(0.99);
+    state.counters["median_us"] = at(0.5);
+}
+
+constexpr int kWrites = 20'000;
+constexpr int kWritesPerScene = 200;  // a scene change, with its checkpoint, this often
+
+// A frame's write: one key changed and flushed; every kWritesPerScene a scene change
+// asks for a checkpoint. Each call on the main thread is timed.
+void BM_WorstStall20000Writes(benchmark::State& state) {
+    for (auto _ : state) {
+        ScratchDir dir;
+        PreferenceStore store({.path = dir.file()});
+        fill(store);
+        std::vector<double> stalls;
+        stalls.reserve(kWrites + kWrites / kWritesPerScene);
+        for (int i = 0; i < kWrites; ++i) {
+            auto start = Clock::now();
+            store.setInt("Timer", i);
+            store.flush();
+            stalls.push_back(microseconds(Clock::now() - start));
+            if (i % kWritesPerScene == kWritesPerScene - 1) {
+                start = Clock::now();
+                store.requestCheckpoint();
+                stalls.push_back(microseconds(Clock::now() - start));
+            }
+        }
+        for (int tries = 0; !store.flush() && tries < 10'000; ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!store.checkpoint() || store.unsaved() != 0) {
+            state.SkipWithError("the writes did not all land");
+        }
+        reportStalls(state, std::move(stalls));
+    }
+}
+BENCHMARK(BM_WorstStall20000Writes)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The floor: the worst "stall" of work that never touches a disk, 20,000 steps of a few
+// microseconds each. What it shows is the host taking the thread away.
+void BM_WorstStall20000StepsOfCpuWork(benchmark::State& state) {
+    for (auto _ : state) {
+        std::vector<double> stalls;
+        stalls.reserve(kWrites);
+        std::uint64_t x = 1;
+        for (int i = 0; i < kWrites; ++i) {
+            const auto start = Clock::now();
+            for (int k = 0; k < 20'000; ++k)
+                x = x * 6364136223846793005ull + 1442695040888963407ull;
+            benchmark::DoNotOptimize(x);
+            stalls.push_back(microseconds(Clock::now() - start));
+        }
+        reportStalls(state, std::move(stalls));
+    }
+}
+BENCHMARK(BM_WorstStall20000StepsOfCpuWork)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same writes as the store made them before its checkpointer: on one connection,
+// a passive checkpoint in the flush once the log passed 4096 frames, and a
+// truncating one at each scene change.
+class MainThreadCheckpoints {
+public:
+    explicit MainThreadCheckpoints(const fs::path& file) {
+        {
+            PreferenceStore store({.path = file});
+            fill(store);
+        }
+        db_.open(file, SQLITE_OPEN_READWRITE);
+        db_.exec(
+            "PRAGMA synchronous = NORMAL; PRAGMA wal_autocheckpoint = 0; "
+            "PRAGMA journal_size_limit = 1048576; PRAGMA journal_mode = WAL");
+        db_.prepare(
+            "INSERT INTO prefs(key, kind, value) VALUES('Timer', 'int', ?1) "
+            "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+            upsert_);
+        sqlite3_wal_hook(
+            db_.get(),
+            [](void* frames, sqlite3*, const char*, int n) {
+                *static_cast<int*>(frames) = n;
+                return SQLITE_OK;
+            },
+            &frames_);
+    }
+    bool write(int value) {
+        db_.exec("BEGIN IMMEDIATE");
+        upsert_.bind(1, static_cast<std::int64_t>(value));
+        const bool ok = upsert_.step() == SQLITE_DONE;
+        upsert_.reset();
+        if (db_.exec("COMMIT") != SQLITE_OK || !ok) return false;
+        if (frames_ >= 4096) checkpoint(SQLITE_CHECKPOINT_PASSIVE);
+        return true;
+    }
+    void checkpoint(int mode) {
+        int log = 0;
+        int copied = 0;
+        sqlite3_wal_checkpoint_v2(db_.get(), nullptr, mode, &log, &copied);
+        if (copied >= log) frames_ = 0;
+    }
+
+private:
+    platform::store::Database db_;
+    platform::store::Statement upsert_;
+    int frames_ = 0;
+};
+
+void BM_WorstStall20000WritesMainThreadCheckpoints(benchmark::State& state) {
+    for (auto _ : state) {
+        ScratchDir dir;
+        MainThreadCheckpoints store(dir.file());
+        std::vector<double> stalls;
+        stalls.reserve(kWrites + kWrites / kWritesPerScene);
+        for (int i = 0; i < kWrites; ++i) {
+            auto start = Clock::now();
+            if (!store.write(i)) state.SkipWithError("write failed");
+            stalls.push_back(microseconds(Clock::now() - start));
+            if (i % kWritesPerScene == kWritesPerScene - 1) {
+                start = Clock::now();
+                store.checkpoint(SQLITE_CHECKPOINT_TRUNCATE);
+                stalls.push_back(microseconds(Clock::now() - start));
+            }
+        }
+        reportStalls(state, std::move(stalls));
+    }
+}
+BENCHMARK(BM_WorstStall20000WritesMainThreadCheckpoints)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The store's part of a scene-load frame, after a scene's worth of writes: the flush
+// and the checkpoint request (the checkpoint itself runs on the worker meanwhile).
+void BM_SceneLoadFrame(benchmark::State& state) {
+    ScratchDir dir;
+    PreferenceStore store({.path = dir.file()});
+    fill(store);
+    int value = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < kWritesPerScene; ++i) {
+            store.setInt("Timer", ++value);
+            store.flush();
+        }
+        store.setInt("Level", value);
+        const auto start = Clock::now();
+        store.requestCheckpoint();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+}
+BENCHMARK(BM_SceneLoadFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The same frame when the checkpoint ran in it, on the main connection.
+void BM_SceneLoadFrameMainThreadCheckpoint(benchmark::State& state) {
+    ScratchDir dir;
+    MainThreadCheckpoints store(dir.file());
+    int value = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < kWritesPerScene; ++i)
+            store.write(++value);
+        const auto start = Clock::now();
+        store.write(++value);
+        store.checkpoint(SQLITE_CHECKPOINT_TRUNCATE);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+}
+BENCHMARK(BM_SceneLoadFrameMainThreadCheckpoint)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Keeps every run's figures, so that the end of the run can print them side by side:
+// with --benchmark_repetitions, the median of the repetitions (of each counter too).
+class Collector : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+            Samples& s = samples_[run.benchmark_name()];
+            s.nanoseconds.push_back(run.GetAdjustedRealTime() *
+                                    benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
+                                    benchmark::GetTimeUnitMultiplier(run.time_unit));
+            for (const auto& [name, counter] : run.counters)
+                s.counters[name].push_back(counter.value);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    struct Figures {
+        double nanoseconds = 0.0;
+        std::map<std::string, double> counters;
+    };
+    std::map<std::string, Figures> figures() const {
+        std::map<std::string, Figures> out;
+        for (const auto& [name, s] : samples_) {
+            Figures& f = out[name];
+            f.nanoseconds = median(s.nanoseconds);
+            for (const auto& [counter, values] : s.counters)
+                f.counters[counter] = median(values);
+        }
+        return out;
+    }
+
+private:
+    struct Samples {
+        std::vector<double> nanoseconds;
+        std::map<std::string, std::vector<double>> counters;
+    };
+    static double median(std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    }
+    std::map<std::string, Samples> samples_;
+};
+
+void printSideBySide(const Collector& c) {
+    const auto figures = c.figures();
+    const auto find = [&](const std::string& name) -> const Collector::Figures* {
+        auto it = figures.find(name);
+        return it == figures.end() ? nullptr : &it->second;
+    };
+    std::printf("\n");
+    if (auto* store = find("BM_GetInt"), *map = find("BM_UnorderedMapRead"); store && map) {
+        std::printf("store read: %.1f ns, bare unordered_map %.1f ns: %.2fx\n", store->nanoseconds,
+                    map->nanoseconds, store->nanoseconds / map->nanoseconds);
+    }
+    const std::string stalls = "BM_WorstStall20000Writes/iterations:1";
+    if (auto* now = find(stalls),
+        *before = find("BM_WorstStall20000WritesMainThreadCheckpoints/iterations:1"),
+        *floor = find("BM_WorstStall20000StepsOfCpuWork/iterations:1");
+        now && before && floor) {
+        std::printf(
+            "worst main-thread stall over %d writes: %.3f ms (p99.9 %.3f ms); with the "
+            "checkpoints on the main connection %.3f ms (p99.9 %.3f ms); floor, CPU work "
+            "alone: %.3f ms (p99.9 %.3f ms)\n",
+            kWrites, now->counters.at("worst_us") / 1000, now->counters.at("p999_us") / 1000,
+            before->counters.at("worst_us") / 1000, before->counters.at("p999_us") / 1000,
+            floor->counters.at("worst_us") / 1000, floor->counters.at("p999_us") / 1000);
+    }
+    if (auto* now = find("BM_SceneLoadFrame/manual_time"),
+        *before = find("BM_SceneLoadFrameMainThreadCheckpoint/manual_time");
+        now && before) {
+        std::printf(
+            "the store in a scene-load frame: %.1f us; with the checkpoint in the frame %.1f us "
+            "(%.0fx)\n",
+            now->nanoseconds / 1000, before->nanoseconds / 1000,
+            before->nanoseconds / now->nanoseconds);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     platform::log::configure({}, true);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    Collector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    printSideBySide(collector);
     benchmark::Shutdown();
     return 0;
 }

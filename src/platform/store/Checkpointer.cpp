@@ -34,6 +34,7 @@ void Checkpointer::request() {
         std::lock_guard lock(mutex_);
         if (passiveWanted_) return;
         passiveWanted_ = true;
+        busy_.store(true, std::memory_order_release);
     }
     wake_.notify_one();
 }
@@ -41,15 +42,11 @@ void Checkpointer::request() {
 bool Checkpointer::runNow(std::string& error) {
     std::unique_lock lock(mutex_);
     const std::uint64_t ticket = ++fullAsked_;
+    busy_.store(true, std::memory_order_release);
     wake_.notify_one();
     done_.wait(lock, [&] { return fullDone_ >= ticket; });
     error = fullError_;
     return fullOk_;
-}
-
-bool Checkpointer::busy() const {
-    std::lock_guard lock(mutex_);
-    return running_ || passiveWanted_ || fullAsked_ > fullDone_;
 }
 
 std::uint64_t Checkpointer::finished() const {
@@ -123,6 +120,7 @@ void Checkpointer::run() {
             fullError_ = std::move(error);
             done_.notify_all();
         }
+        busy_.store(passiveWanted_ || fullAsked_ > fullDone_, std::memory_order_release);
     }
 }
 

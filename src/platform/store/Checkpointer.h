@@ -11,6 +11,7 @@
 // connection, closed last, folds what is left and removes the log.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -37,8 +38,9 @@ public:
     // On false, error says why (nothing is lost: the log keeps every commit).
     bool runNow(std::string& error);
 
-    // Whether a checkpoint is being asked for or running now.
-    bool busy() const;
+    // Whether a checkpoint is asked for or running now. Lock-free: callers poll it
+    // every frame, and a lock taken that often starves the worker.
+    bool busy() const { return busy_.load(std::memory_order_acquire); }
     // Checkpoints finished so far, passive or not.
     std::uint64_t finished() const;
 
@@ -50,13 +52,14 @@ private:
     std::condition_variable wake_;
     std::condition_variable done_;
     bool stopping_ = false;
-    bool passiveWanted_ = false;
+    bool passiveWanted_ = false;  // these four are guarded by mutex_
     bool running_ = false;
     std::uint64_t fullAsked_ = 0;  // tickets of runNow()
     std::uint64_t fullDone_ = 0;
     bool fullOk_ = false;
     std::string fullError_;
     std::uint64_t finished_ = 0;
+    std::atomic<bool> busy_{false};
     std::thread thread_;  // last: starts after everything it reads is set up
 };
 

@@ -23,8 +23,11 @@ namespace {
 // Two copies of the game writing at once hold the lock for microseconds; anything
 // longer is someone else's open transaction, and a frame must not wait for that.
 constexpr int kBusyTimeoutMs = 25;
-// Once emptied by a checkpoint, the log file is cut back to this size.
-constexpr int kJournalSizeLimit = 1 << 20;
+// The log file is never cut back while the store is open: the commit that starts it
+// over would do the cutting, and truncating megabytes that a checkpoint is syncing
+// stalled that commit 12 ms (bench/store). It stays as large as it once grew (about 4
+// MB in play, kLogFramesCap frames at most) and goes at the clean close.
+constexpr int kJournalSizeLimit = -1;
 
 constexpr const char* kCreateTable =
     "BEGIN IMMEDIATE;"
