@@ -38,8 +38,8 @@ public:
     // On false, error says why (nothing is lost: the log keeps every commit).
     bool runNow(std::string& error);
 
-    // Whether a checkpoint is asked for or running now. Lock-free: callers poll it
-    // every frame, and a lock taken that often starves the worker.
+    // Whether a checkpoint is asked for or running now. Lock-free: flushes poll it,
+    // and need not contend with the worker for its lock.
     bool busy() const { return busy_.load(std::memory_order_acquire); }
     // Checkpoints finished so far, passive or not.
     std::uint64_t finished() const;
