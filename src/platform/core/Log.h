@@ -53,8 +53,8 @@ void error(fmt::format_string<Args...> format, Args&&... args) {
 // the automation's log checks and the tests. Bounded, so that a long session does not
 // grow with it: the oldest lines go past kHistoryLines lines or kHistoryBytes of text,
 // and a line keeps its first kHistoryLineBytes there (the sinks get all of it).
-constexpr std::size_t kHistoryLines = 20'000;
-constexpr std::size_t kHistoryBytes = 2 * 1024 * 1024;
+constexpr std::size_t kHistoryLines = 10'000;
+constexpr std::size_t kHistoryBytes = 1024 * 1024;
 constexpr std::size_t kHistoryLineBytes = 4096;
 
 std::vector<Line> history();
