@@ -184,6 +184,13 @@ TEST(VehicleFile, BrokenFilesAreRefusedWithTheVehicleAndField) {
          vehicles([](nlohmann::json& j) { j["vehicles"][6]["price"] = 2500; }),
          "vehicles.json: vehicles[6]: \"price\": 2500 is not above the 2500 of the vehicle before "
          "it"},
+        {"a mass beyond a double",
+         [] {
+             std::string text = vehicles();
+             text.replace(text.find("\"mass\":1200"), 11, "\"mass\":1e999");
+             return text;
+         }(),
+         "vehicles.json: vehicles[0].mass: number 1e999 is too large (byte 52)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
