@@ -13,14 +13,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -93,13 +94,15 @@ Script makeScript(int firstValue) {
 // the end of its frame, and the log's line of the next write comes a frame later.
 int confirmed(const fs::path& log, const Script& script) {
     std::ifstream in(log);
-    const std::regex started(R"(Script: line (\d+):)");
+    constexpr std::string_view kStarted = "Script: line ";
     int best = -1;
     std::string text;
-    std::smatch m;
     while (std::getline(in, text)) {
-        if (!std::regex_search(text, m, started)) continue;
-        const int line = std::stoi(m[1]);
+        const auto at = text.find(kStarted);
+        if (at == std::string::npos) continue;
+        int line = 0;
+        const char* first = text.data() + at + kStarted.size();
+        if (std::from_chars(first, text.data() + text.size(), line).ec != std::errc()) continue;
         // Every counter written on an earlier line, in an earlier frame, is in.
         for (auto it = script.sets.begin(); it != script.sets.end() && it->first < line - 1; ++it)
             best = std::max(best, it->second);

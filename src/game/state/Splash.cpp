@@ -17,9 +17,10 @@ Routine<> Splash::Run() {
     co_await WaitRealSeconds{kWaitSeconds};
     // A save held by another process is read once it is let go; the game never runs
     // on the zeros a store shows before that.
-    if (!prefs().loaded()) {
+    platform::store::PreferenceStore& store = prefs(engine());
+    if (!store.loaded()) {
         log::info("Splash: waiting for the saved progress");
-        co_await WaitUntil{[] { return prefs().loaded(); }};
+        co_await WaitUntil{[&store] { return store.loaded(); }};
     }
     if (!LoadingManager::instance.alive()) {
         log::error("Splash: no loading screen registered; cannot open the main menu");
