@@ -10,6 +10,7 @@
 #include "platform/store/PreferenceStore.h"
 
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -57,6 +58,10 @@ void fill(PreferenceStore& store) {
     store.setFloat("MusicChange", 0.5f);
     store.setText("PlayerName", "Driver");
     store.checkpoint();
+    // The commit after a truncating checkpoint writes the log's header and syncs it;
+    // the game truncates only at shutdown, so the setup pays for that, not a frame.
+    store.setInt("Warmup", 1);
+    store.flush();
 }
 
 void BM_GetInt(benchmark::State& state) {
@@ -119,9 +124,8 @@ void BM_PreparedSelect(benchmark::State& state) {
 }
 BENCHMARK(BM_PreparedSelect);
 
-// Times the flush that commits. Writes in a loop this tight, far faster than frames,
-// fill the log faster than checkpoints can fold it, and a flush then leaves its write
-// for a later one (kLogFramesCap); those calls cost nothing and are not counted.
+// Times the flush that commits. A flush that meets a running checkpoint leaves its
+// write for a later one; those calls cost nothing and are not counted.
 double timedCommit(PreferenceStore& store) {
     for (;;) {
         const auto start = std::chrono::steady_clock::now();
@@ -215,35 +219,53 @@ void reportStalls(benchmark::State& state, std::vector<double> stalls) {
 constexpr int kWrites = 20'000;
 constexpr int kWritesPerScene = 200;  // a scene change, with its checkpoint, this often
 
-// A frame's write: one key changed and flushed; every kWritesPerScene a scene change
-// asks for a checkpoint. Each call on the main thread is timed.
+// kWrites frames' writes, one every range(0) microseconds (0: back to back, far faster
+// than frames come), a scene change every kWritesPerScene; each call on the main
+// thread is timed. write(i) returns whether the write went in at once.
+template <class Write, class SceneChange>
+void timeStalls(benchmark::State& state, Write write, SceneChange sceneChange) {
+    const auto period = std::chrono::microseconds(state.range(0));
+    std::vector<double> stalls;
+    stalls.reserve(kWrites + kWrites / kWritesPerScene);
+    int waited = 0;
+    auto next = Clock::now();
+    for (int i = 0; i < kWrites; ++i) {
+        next += period;
+        std::this_thread::sleep_until(next);
+        auto start = Clock::now();
+        waited += write(i) ? 0 : 1;
+        stalls.push_back(microseconds(Clock::now() - start));
+        if (i % kWritesPerScene == kWritesPerScene - 1) {
+            start = Clock::now();
+            sceneChange();
+            stalls.push_back(microseconds(Clock::now() - start));
+        }
+    }
+    reportStalls(state, std::move(stalls));
+    // Writes that met a running checkpoint and went in with a later flush.
+    state.counters["waited"] = waited;
+}
+
 void BM_WorstStall20000Writes(benchmark::State& state) {
     for (auto _ : state) {
         ScratchDir dir;
         PreferenceStore store({.path = dir.file()});
         fill(store);
-        std::vector<double> stalls;
-        stalls.reserve(kWrites + kWrites / kWritesPerScene);
-        for (int i = 0; i < kWrites; ++i) {
-            auto start = Clock::now();
-            store.setInt("Timer", i);
-            store.flush();
-            stalls.push_back(microseconds(Clock::now() - start));
-            if (i % kWritesPerScene == kWritesPerScene - 1) {
-                start = Clock::now();
-                store.requestCheckpoint();
-                stalls.push_back(microseconds(Clock::now() - start));
-            }
-        }
+        timeStalls(
+            state,
+            [&](int i) {
+                store.setInt("Timer", i);
+                return store.flush();
+            },
+            [&] { store.requestCheckpoint(); });
         for (int tries = 0; !store.flush() && tries < 10'000; ++tries)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        if (!store.checkpoint() || store.unsaved() != 0) {
+        if (!store.checkpoint() || store.getInt("Timer", 0) != kWrites - 1) {
             state.SkipWithError("the writes did not all land");
         }
-        reportStalls(state, std::move(stalls));
     }
 }
-BENCHMARK(BM_WorstStall20000Writes)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorstStall20000Writes)->Arg(0)->Arg(250)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The floor: the worst "stall" of work that never touches a disk, 20,000 steps of a few
 // microseconds each. What it shows is the host taking the thread away.
@@ -316,22 +338,18 @@ void BM_WorstStall20000WritesMainThreadCheckpoints(benchmark::State& state) {
     for (auto _ : state) {
         ScratchDir dir;
         MainThreadCheckpoints store(dir.file());
-        std::vector<double> stalls;
-        stalls.reserve(kWrites + kWrites / kWritesPerScene);
-        for (int i = 0; i < kWrites; ++i) {
-            auto start = Clock::now();
-            if (!store.write(i)) state.SkipWithError("write failed");
-            stalls.push_back(microseconds(Clock::now() - start));
-            if (i % kWritesPerScene == kWritesPerScene - 1) {
-                start = Clock::now();
-                store.checkpoint(SQLITE_CHECKPOINT_TRUNCATE);
-                stalls.push_back(microseconds(Clock::now() - start));
-            }
-        }
-        reportStalls(state, std::move(stalls));
+        timeStalls(
+            state,
+            [&](int i) {
+                if (!store.write(i)) state.SkipWithError("write failed");
+                return true;
+            },
+            [&] { store.checkpoint(SQLITE_CHECKPOINT_TRUNCATE); });
     }
 }
 BENCHMARK(BM_WorstStall20000WritesMainThreadCheckpoints)
+    ->Arg(0)
+    ->Arg(250)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
@@ -353,7 +371,7 @@ void BM_SceneLoadFrame(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }
 }
-BENCHMARK(BM_SceneLoadFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneLoadFrame)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 // The same frame when the checkpoint ran in it, on the main connection.
 void BM_SceneLoadFrameMainThreadCheckpoint(benchmark::State& state) {
@@ -369,7 +387,10 @@ void BM_SceneLoadFrameMainThreadCheckpoint(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }
 }
-BENCHMARK(BM_SceneLoadFrameMainThreadCheckpoint)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneLoadFrameMainThreadCheckpoint)
+    ->UseManualTime()
+    ->Iterations(300)
+    ->Unit(benchmark::kMicrosecond);
 
 // Keeps every run's figures, so that the end of the run can print them side by side:
 // with --benchmark_repetitions, the median of the repetitions (of each counter too).
@@ -377,8 +398,10 @@ class Collector : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-            Samples& s = samples_[run.benchmark_name()];
+            // With --benchmark_report_aggregates_only, the medians are all there is.
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if ((run.run_type != Run::RT_Iteration && !median) || run.error_occurred) continue;
+            Samples& s = samples_[median ? run.run_name.str() : run.benchmark_name()];
             s.nanoseconds.push_back(run.GetAdjustedRealTime() *
                                     benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
                                     benchmark::GetTimeUnitMultiplier(run.time_unit));
@@ -426,21 +449,24 @@ void printSideBySide(const Collector& c) {
         std::printf("store read: %.1f ns, bare unordered_map %.1f ns: %.2fx\n", store->nanoseconds,
                     map->nanoseconds, store->nanoseconds / map->nanoseconds);
     }
-    const std::string stalls = "BM_WorstStall20000Writes/iterations:1";
-    if (auto* now = find(stalls),
-        *before = find("BM_WorstStall20000WritesMainThreadCheckpoints/iterations:1"),
-        *floor = find("BM_WorstStall20000StepsOfCpuWork/iterations:1");
-        now && before && floor) {
+    const auto* floor = find("BM_WorstStall20000StepsOfCpuWork/iterations:1");
+    for (const char* pace : {"0", "250"}) {
+        const auto* now = find(fmt::format("BM_WorstStall20000Writes/{}/iterations:1", pace));
+        const auto* before = find(
+            fmt::format("BM_WorstStall20000WritesMainThreadCheckpoints/{}/iterations:1", pace));
+        if (!now || !before || !floor) continue;
         std::printf(
-            "worst main-thread stall over %d writes: %.3f ms (p99.9 %.3f ms); with the "
-            "checkpoints on the main connection %.3f ms (p99.9 %.3f ms); floor, CPU work "
-            "alone: %.3f ms (p99.9 %.3f ms)\n",
-            kWrites, now->counters.at("worst_us") / 1000, now->counters.at("p999_us") / 1000,
-            before->counters.at("worst_us") / 1000, before->counters.at("p999_us") / 1000,
-            floor->counters.at("worst_us") / 1000, floor->counters.at("p999_us") / 1000);
+            "worst main-thread stall over %d writes %s: %.3f ms (p99.9 %.3f ms, %.0f waited "
+            "for a checkpoint); with the checkpoints on the main connection %.3f ms (p99.9 "
+            "%.3f ms); floor, CPU work alone: %.3f ms (p99.9 %.3f ms)\n",
+            kWrites, std::string(pace) == "0" ? "back to back" : "one every 250 us",
+            now->counters.at("worst_us") / 1000, now->counters.at("p999_us") / 1000,
+            now->counters.at("waited"), before->counters.at("worst_us") / 1000,
+            before->counters.at("p999_us") / 1000, floor->counters.at("worst_us") / 1000,
+            floor->counters.at("p999_us") / 1000);
     }
-    if (auto* now = find("BM_SceneLoadFrame/manual_time"),
-        *before = find("BM_SceneLoadFrameMainThreadCheckpoint/manual_time");
+    if (auto* now = find("BM_SceneLoadFrame/iterations:300/manual_time"),
+        *before = find("BM_SceneLoadFrameMainThreadCheckpoint/iterations:300/manual_time");
         now && before) {
         std::printf(
             "the store in a scene-load frame: %.1f us; with the checkpoint in the frame %.1f us "

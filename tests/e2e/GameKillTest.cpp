@@ -90,22 +90,36 @@ Script makeScript(int firstValue) {
     return s;
 }
 
-// The highest counter value the game had flushed: a counter's write is committed at
-// the end of its frame, and the log's line of the next write comes a frame later.
+// The highest counter value the game had flushed. A counter's write is committed at
+// the end of its frame, and the log's line of the next write comes a frame later;
+// unless the store said its writes wait for a checkpoint, in which case they are in
+// once it says they go on.
 int confirmed(const fs::path& log, const Script& script) {
     std::ifstream in(log);
     constexpr std::string_view kStarted = "Script: line ";
     int best = -1;
+    int held = -1;
+    bool waiting = false;
+    auto next = script.sets.begin();
     std::string text;
     while (std::getline(in, text)) {
+        if (text.find("writes wait for a checkpoint") != std::string::npos) {
+            waiting = true;
+            continue;
+        }
+        if (text.find("writes go on") != std::string::npos) {
+            waiting = false;
+            best = std::max(best, held);
+            continue;
+        }
         const auto at = text.find(kStarted);
         if (at == std::string::npos) continue;
         int line = 0;
         const char* first = text.data() + at + kStarted.size();
         if (std::from_chars(first, text.data() + text.size(), line).ec != std::errc()) continue;
-        // Every counter written on an earlier line, in an earlier frame, is in.
-        for (auto it = script.sets.begin(); it != script.sets.end() && it->first < line - 1; ++it)
-            best = std::max(best, it->second);
+        // Every counter written on an earlier line, in an earlier frame, has been flushed.
+        for (; next != script.sets.end() && next->first < line - 1; ++next)
+            (waiting ? held : best) = std::max(waiting ? held : best, next->second);
     }
     return best;
 }

@@ -1,17 +1,19 @@
 // Folds the preference store's write-ahead log into the file on a thread of its own,
 // through a second connection, so that no frame ever waits for a checkpoint.
 //
-// A checkpoint on the main connection cost 2-4 ms at a scene change and up to 23 ms
-// when the log was long (bench/store). Here, request() only sets a flag: the worker
-// then runs a passive checkpoint, which copies what it can and never waits for the
-// store's writes, nor makes them wait. SQLite's locks keep the two connections apart,
-// so a kill at any moment still loses nothing committed.
+// A checkpoint on the main connection cost 2-4 ms at a scene change, and more when the
+// log was long (bench/store). Here, request() only sets a flag. The worker then takes
+// the commit turn, copies the log into the file (syncing both), and starts the log over
+// with a one-page commit of its own: the commit that starts the log over syncs the
+// log's new header, which on the main thread was a stall of its own (0.3-0.9 ms
+// here). While the worker holds the turn, the store's flush does not wait for it: its
+// writes stay in memory and go in with a later flush. SQLite's locks keep the two
+// connections apart, so a kill at any moment still loses nothing committed.
 //
 // The worker's connection never checkpoints when it closes: the store's own
 // connection, closed last, folds what is left and removes the log.
 #pragma once
 
-#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -31,35 +33,37 @@ public:
     Checkpointer(const Checkpointer&) = delete;
     Checkpointer& operator=(const Checkpointer&) = delete;
 
-    // A passive checkpoint soon. Returns at once; asking again before it ran is one ask.
+    // A checkpoint soon. Returns at once; asking again before it ran is one ask.
     void request();
     // Copies the whole log into the file and empties it, and waits for that: may take
     // milliseconds and wait the busy timeout for other connections. Not for a frame.
     // On false, error says why (nothing is lost: the log keeps every commit).
     bool runNow(std::string& error);
 
-    // Whether a checkpoint is asked for or running now. Lock-free: flushes poll it,
-    // and need not contend with the worker for its lock.
-    bool busy() const { return busy_.load(std::memory_order_acquire); }
-    // Checkpoints finished so far, passive or not.
+    // The store commits only while it holds the turn, and never waits for it: an
+    // empty lock means a checkpoint holds it now.
+    std::unique_lock<std::mutex> tryCommitTurn() {
+        return std::unique_lock<std::mutex>(commitTurn_, std::try_to_lock);
+    }
+
+    // Checkpoints finished so far.
     std::uint64_t finished() const;
 
 private:
     void run();
 
     std::filesystem::path file_;
+    std::mutex commitTurn_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable done_;
-    bool stopping_ = false;
-    bool passiveWanted_ = false;  // these four are guarded by mutex_
-    bool running_ = false;
+    bool stopping_ = false;  // these are guarded by mutex_
+    bool wanted_ = false;
     std::uint64_t fullAsked_ = 0;  // tickets of runNow()
     std::uint64_t fullDone_ = 0;
     bool fullOk_ = false;
     std::string fullError_;
     std::uint64_t finished_ = 0;
-    std::atomic<bool> busy_{false};
     std::thread thread_;  // last: starts after everything it reads is set up
 };
 

@@ -146,7 +146,13 @@ bool PreferenceStore::flush(bool ignoreRetryInterval) {
     if (pending_.empty()) return true;
     if (!due) return false;
     if (!file_ && !reopenForWriting()) return false;
-    if (file_->walFrames() >= kLogFramesCap && checkpointer_->busy()) return false;
+    const auto turn = checkpointer_->tryCommitTurn();
+    if (!turn) {
+        if (!deferred_)
+            log::info("preference store {}: writes wait for a checkpoint", path_.string());
+        deferred_ = true;
+        return false;
+    }
     return writePending();
 }
 
@@ -232,6 +238,10 @@ bool PreferenceStore::writePending() {
     if (failing_) {
         failing_ = false;
         log::info("preference store {} is written again", path_.string());
+    }
+    if (deferred_) {
+        deferred_ = false;
+        log::info("preference store {}: writes go on", path_.string());
     }
     if (file_->walFrames() >= kCheckpointFrames) checkpointer_->request();
     return true;

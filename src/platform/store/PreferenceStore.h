@@ -17,7 +17,8 @@
 //   for 9-23 ms every few hundred commits, a dropped frame mid-drive. Checkpoints run
 //   on a Checkpointer's own thread and connection instead: asked for at scene changes
 //   (requestCheckpoint()) and whenever the log passes kCheckpointFrames. They sync,
-//   so what was written before a scene change becomes durable soon after it.
+//   so what was written before a scene change becomes durable soon after it, and they
+//   start the log over, so that it stays short.
 //
 // Opening never loses a save:
 // - A file that is not a database, fails the quick integrity check or lacks the prefs
@@ -85,11 +86,6 @@ class PreferenceStore {
 public:
     // Log frames (4 KB pages) after which the store asks for a checkpoint on its own.
     static constexpr int kCheckpointFrames = 1000;
-    // Past this many, a flush that finds a checkpoint running leaves its writes
-    // pending until that is done (returning false): SQLite starts the log over only
-    // when a checkpoint has copied all of it before the next commit, which writes in a
-    // tight loop would otherwise never allow.
-    static constexpr int kLogFramesCap = 4 * kCheckpointFrames;
 
     // Opens or creates the file and loads every value. Disk trouble is logged and
     // survived (see above). Throws std::invalid_argument for an empty path (unless
@@ -125,7 +121,8 @@ public:
     // on false the writes stay pending and a later flush tries again (and, while the
     // file is not loaded, tries to read it first). Waits at most the busy timeout
     // (25 ms) when another process holds the file's write lock; never waits for a
-    // checkpoint (see kLogFramesCap).
+    // checkpoint: while one runs, the writes wait in memory (logged when that starts
+    // and when they go on).
     bool flush();
     // The same, now, even inside the retry interval (at quit).
     bool flushNow();
@@ -194,7 +191,8 @@ private:
     std::unique_ptr<StoreFile> file_;  // null while the file cannot be written
     // Declared after the file: goes first, so that the file's connection closes last.
     std::unique_ptr<Checkpointer> checkpointer_;
-    bool failing_ = false;  // an error was reported and not yet resolved
+    bool failing_ = false;   // an error was reported and not yet resolved
+    bool deferred_ = false;  // writes wait for a checkpoint
     std::chrono::steady_clock::time_point nextAttempt_{};
 };
 

@@ -206,22 +206,28 @@ TEST_F(PreferenceStoreTest, DestructorFlushesAndCheckpointEmptiesTheLog) {
 // game's, must leave the checkpointer a moment to start the log over.
 TEST_F(PreferenceStoreTest, LogStartsOverEvenUnderWritesInATightLoop) {
     PreferenceStore store(def());
-    const int writes = 3 * PreferenceStore::kLogFramesCap;
+    const int writes = 10 * PreferenceStore::kCheckpointFrames;
     std::uintmax_t largest = 0;
     for (int i = 0; i < writes; ++i) {
         store.setInt("Timer", i);
-        store.flush();  // false while it waits for a checkpoint: the write stays pending
+        store.flush();  // false while a checkpoint runs: the write stays pending
         largest = std::max(largest, walSize());
     }
     for (int tries = 0; !store.flush() && tries < 10'000; ++tries)
         std::this_thread::sleep_for(1ms);
     EXPECT_EQ(store.unsaved(), 0u);
     const std::uintmax_t frame = 4096 + 24;
-    EXPECT_LT(largest, (PreferenceStore::kLogFramesCap + 200) * frame)
+    EXPECT_LT(largest, 2 * PreferenceStore::kCheckpointFrames * frame)
         << "one frame per flush would have made " << writes << " frames";
 
     PreferenceStore reopened(def());
     EXPECT_EQ(reopened.getInt("Timer", 0), writes - 1);
+    // The checkpointer starts the log over by rewriting the format version as it was.
+    auto raw = store_test::rawOpen(file);
+    Statement version;
+    ASSERT_EQ(raw.prepare("PRAGMA user_version", version), SQLITE_OK);
+    ASSERT_EQ(version.step(), SQLITE_ROW);
+    EXPECT_EQ(version.columnInt(0), 1);
 }
 
 TEST_F(PreferenceStoreTest, NonFiniteFloatsAreRefused) {
