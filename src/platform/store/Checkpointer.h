@@ -40,9 +40,10 @@ public:
     // On false, error says why (nothing is lost: the log keeps every commit).
     bool runNow(std::string& error);
 
-    // The store commits only while it holds the turn, and never waits for it: an
-    // empty lock means a checkpoint holds it now.
-    std::unique_lock<std::mutex> tryCommitTurn() {
+    // The store commits only while it holds the turn. A frame's flush never waits for
+    // it (an empty lock means a checkpoint holds it now); the last one at quit does.
+    std::unique_lock<std::mutex> commitTurn(bool wait) {
+        if (wait) return std::unique_lock<std::mutex>(commitTurn_);
         return std::unique_lock<std::mutex>(commitTurn_, std::try_to_lock);
     }
 

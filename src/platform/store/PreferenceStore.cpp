@@ -139,14 +139,14 @@ bool PreferenceStore::flushNow() {
     return flush(true);
 }
 
-bool PreferenceStore::flush(bool ignoreRetryInterval) {
+bool PreferenceStore::flush(bool now) {
     if (inMemory_) return true;
-    const bool due = ignoreRetryInterval || std::chrono::steady_clock::now() >= nextAttempt_;
+    const bool due = now || std::chrono::steady_clock::now() >= nextAttempt_;
     if (!loaded() && !(due && retryLoad())) return false;
     if (pending_.empty()) return true;
     if (!due) return false;
     if (!file_ && !reopenForWriting()) return false;
-    const auto turn = checkpointer_->tryCommitTurn();
+    const auto turn = checkpointer_->commitTurn(now);
     if (!turn) {
         if (!deferred_)
             log::info("preference store {}: writes wait for a checkpoint", path_.string());
@@ -253,7 +253,7 @@ void PreferenceStore::requestCheckpoint() {
 }
 
 bool PreferenceStore::checkpoint() {
-    const bool flushed = flush();
+    const bool flushed = flushNow();
     if (!checkpointer_) return inMemory_;
     std::string error;
     if (!checkpointer_->runNow(error)) {

@@ -124,15 +124,17 @@ public:
     // checkpoint: while one runs, the writes wait in memory (logged when that starts
     // and when they go on).
     bool flush();
-    // The same, now, even inside the retry interval (at quit).
+    // The same, now: even inside the retry interval, and waiting for a running
+    // checkpoint to end (at quit).
     bool flushNow();
 
     // Flushes, then asks the checkpointer to fold the log into the file. Returns at
     // once. Call at scene changes.
     void requestCheckpoint();
-    // Flushes, then copies the log into the file and empties it (syncing both), and
-    // waits for that: milliseconds, and up to the busy timeout for other connections.
-    // Returns whether the file now holds everything. Never on the frame path.
+    // Flushes (as flushNow()), then copies the log into the file and empties it
+    // (syncing both), and waits for that: milliseconds, and up to the busy timeout for
+    // other connections. Returns whether the file now holds everything. Never on the
+    // frame path.
     bool checkpoint();
 
     StoreState state() const { return state_; }
@@ -169,7 +171,7 @@ private:
     const T* find(std::string_view key, Kind wanted) const;
     void markDirty(Map::value_type& entry);
     void markAllDirty();
-    bool flush(bool ignoreRetryInterval);
+    bool flush(bool now);
     bool retryLoad();
     bool reopenForWriting();
     void useFile(std::unique_ptr<StoreFile> file);

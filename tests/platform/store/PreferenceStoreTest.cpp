@@ -205,17 +205,17 @@ TEST_F(PreferenceStoreTest, DestructorFlushesAndCheckpointEmptiesTheLog) {
 // Checkpoints run beside the writes; even writes in a tight loop, far faster than a
 // game's, must leave the checkpointer a moment to start the log over.
 TEST_F(PreferenceStoreTest, LogStartsOverEvenUnderWritesInATightLoop) {
-    PreferenceStore store(def());
     const int writes = 10 * PreferenceStore::kCheckpointFrames;
     std::uintmax_t largest = 0;
-    for (int i = 0; i < writes; ++i) {
-        store.setInt("Timer", i);
-        store.flush();  // false while a checkpoint runs: the write stays pending
-        largest = std::max(largest, walSize());
+    {
+        PreferenceStore store(def());
+        for (int i = 0; i < writes; ++i) {
+            store.setInt("Timer", i);
+            store.flush();  // false while a checkpoint runs: the write stays pending
+            largest = std::max(largest, walSize());
+        }
+        // Closed at once: the last flush waits for the checkpoint.
     }
-    for (int tries = 0; !store.flush() && tries < 10'000; ++tries)
-        std::this_thread::sleep_for(1ms);
-    EXPECT_EQ(store.unsaved(), 0u);
     const std::uintmax_t frame = 4096 + 24;
     EXPECT_LT(largest, 2 * PreferenceStore::kCheckpointFrames * frame)
         << "one frame per flush would have made " << writes << " frames";
