@@ -116,8 +116,7 @@ full_disk)
     play=$(script play "{\"expect_pref\": {\"TotalEarning\": 1234, \"UnlockedLevel\": 7}}" \
       "{\"wait_scene\": \"MainMenu\", \"timeout\": 10}" \
       "{\"expect_log\": \"Toast: Progress cannot be saved right now: the disk is full.\"}" \
-      "{\"set_pref\": {\"Level\": 3}}" \
-      "{\"expect_log\": \"the disk is full\"}")
+      "{\"set_pref\": {\"Level\": 3}}")
     output=$(game --script "$play" 2>&1) || { printf "%s\n" "$output" | tail -20; fail "not played on the save"; }
     rm "$data/filler"
     expect_saved

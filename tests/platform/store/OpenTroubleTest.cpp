@@ -6,7 +6,6 @@
 #include "platform/store/StoreTestSupport.h"
 
 #include <gtest/gtest.h>
-#include <sched.h>
 #include <sys/mount.h>
 
 #include <fstream>
@@ -80,13 +79,13 @@ class ReadOnlySaveTest : public OpenTroubleTest,
 
 TEST_P(ReadOnlySaveTest, IsPlayedOnAndGetsOnlyThisRunsChanges) {
     makeSave(file);
-    // A reader from outside (root, as the test runs) may enter; the store's user may
-    // not write where the case says so.
-    fs::permissions(dir.path(),
-                    GetParam().folderWritable
-                        ? fs::perms::all
-                        : fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
-    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    // Nobody may write where the case says so: neither this user (the child's, when the
+    // tests do not run as root) nor another (the child's, when they do). Root, here in
+    // the parent, restores the permissions between the steps.
+    const auto readable = fs::perms::owner_read | fs::perms::others_read;
+    const auto enterable = readable | fs::perms::owner_exec | fs::perms::others_exec;
+    fs::permissions(dir.path(), GetParam().folderWritable ? fs::perms::all : enterable);
+    fs::permissions(file, readable);
 
     const int status = store_test::inSteps(
         [&](const auto& pause) {
@@ -105,8 +104,11 @@ TEST_P(ReadOnlySaveTest, IsPlayedOnAndGetsOnlyThisRunsChanges) {
             return 0;
         },
         [&](int) {
+            // The set made writable, as someone fixing the permissions would: the -shm
+            // the child's reading made takes the file's permissions of then.
             fs::permissions(dir.path(), fs::perms::all);
-            fs::permissions(file, fs::perms::all);
+            for (const auto& entry : fs::directory_iterator(dir.path()))
+                fs::permissions(entry.path(), fs::perms::all);
             // Closed as the only connection: the log is folded in and removed, so the
             // store's user meets no files of root's.
             Database db;
@@ -130,9 +132,7 @@ TEST_F(OpenTroubleTest, FullDiskAtStartStillReadsTheSave) {
     fs::create_directory(mountPoint);
     const fs::path onDisk = mountPoint / "prefs.sqlite";
     const int status = store_test::inChild([&] {
-        const int flags = geteuid() == 0 ? CLONE_NEWNS : CLONE_NEWUSER | CLONE_NEWNS;
-        if (unshare(flags) != 0 ||
-            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        if (!store_test::ownMountNamespace() ||
             mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k") != 0) {
             return 100;
         }

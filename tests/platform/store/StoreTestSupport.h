@@ -3,7 +3,9 @@
 
 #include "platform/store/Database.h"
 
+#include <sched.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -118,6 +120,28 @@ constexpr int kCannotDropRoot = 120;
 // Root ignores permission bits: a child that must meet them gives root up first.
 inline bool dropRoot() {
     return geteuid() != 0 || (setgid(65534) == 0 && setuid(65534) == 0);
+}
+
+// Gives the calling process mount namespace of its own, where it may mount: root
+// needs only the namespace; anyone else (where the kernel allows it) a user namespace
+// too, in which the user is root. False when neither is possible.
+inline bool ownMountNamespace() {
+    if (geteuid() == 0) {
+        return unshare(CLONE_NEWNS) == 0 &&
+               mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    }
+    const uid_t uid = geteuid();
+    const gid_t gid = getegid();
+    if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+    const auto put = [](const char* file, const std::string& text) {
+        std::ofstream out(file);
+        out << text;
+        return static_cast<bool>(out.flush());
+    };
+    return put("/proc/self/setgroups", "deny") &&
+           put("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") &&
+           put("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1") &&
+           mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
 }
 
 // A child run in steps: body calls pause(), which hands control to the parent's
