@@ -209,10 +209,11 @@ TEST(Result, ABalanceAtTheTopStopsThereAndBadStoredFiguresAreClamped) {
 }
 
 TEST(Result, OneVisitsWritesReachTheFileTogether) {
-    // A copy of the store's files after each frame, opened as a new store, is what a
-    // kill at that moment would leave.
+    // The file after each frame, read through a connection of its own, holds what a kill
+    // at that moment would leave: a kill loses nothing committed. (A copy of the files
+    // could catch the checkpointer between its writes.)
     TestWorld w;
-    app::StoreSync sync(w.prefs());  // every frame's writes committed at its end, as in the game
+    app::StoreSync sync(w.prefs(), w.ui().toasts());  // each frame's writes committed at its end
     w.engine().addSystem(sync);
     leave(w, {"LevelComplete", 7, 7, 150});
     w.prefs().setInt("Vehicle", 2);
@@ -221,14 +222,9 @@ TEST(Result, OneVisitsWritesReachTheFileTogether) {
     w.start(scenes::Splash);
     w.frames(1);
     w.engine().scenes().load(scenes::GameOver);
-    const auto snapshot = [&](int frame) {
-        const auto dir = w.folder() / ("copy" + std::to_string(frame));
-        std::filesystem::create_directories(dir);
-        for (const char* f : {"prefs.sqlite", "prefs.sqlite-wal"})
-            if (std::filesystem::exists(w.folder() / f))
-                std::filesystem::copy_file(w.folder() / f, dir / f);
+    const auto snapshot = [&](int) {
         return std::make_unique<store::PreferenceStore>(
-            store::PreferenceStoreDef{.path = dir / "prefs.sqlite"});
+            store::PreferenceStoreDef{.path = w.folder() / "prefs.sqlite"});
     };
     int sawBefore = 0, sawAfter = 0;
     for (int frame = 0; frame < 6; ++frame) {
