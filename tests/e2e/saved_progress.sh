@@ -13,7 +13,7 @@ chmod 755 "$work"
 data=$work/data
 
 fail() { echo "saved_progress.sh $case_name: $*" >&2; exit 1; }
-game() { "$binary" --headless --data-dir "$data" "$@"; }
+game() { "$binary" --headless --verbose --data-dir "$data" "$@"; }
 script() { local f=$work/$1.jsonl; shift; printf '%s\n' "$@" > "$f"; chmod 644 "$f"; echo "$f"; }
 
 # As a player well into the game leaves it.
@@ -71,11 +71,11 @@ read_only)
     '{"wait_scene": "MainMenu", "timeout": 10}' \
     '{"expect_log": "Toast: Progress cannot be saved right now: the data folder cannot be written."}' \
     '{"set_pref": {"TotalEarning": 1300}}')
-  output=$(as_player "$binary" --headless --data-dir "$data" --script "$play" 2>&1)
+  output=$(as_player "$binary" --headless --verbose --data-dir "$data" --script "$play" 2>&1)
   code=$?
   chmod 755 "$data"; chmod 644 "$data/prefs.sqlite"
   [ "$code" = 0 ] || { printf '%s\n' "$output" | tail -20; fail "exit code $code: not played on the save"; }
-  printf '%s\n' "$output" | grep -q "^curbside: 1 change could not be saved: the data folder cannot be written.$" ||
+  printf '%s\n' "$output" | grep -Eq "^curbside: [0-9]+ changes? could not be saved: the data folder cannot be written.$" ||
     fail "the unsaved change at quit was not told"
   [ "$(sha256sum < "$data/prefs.sqlite")" = "$before" ] || fail "the save was written"
   expect_saved

@@ -14,7 +14,7 @@ printf '%s\n' '{"expect_pref": {"TotalEarning": 1234, "MusicChange": 0.25, "Game
 head -c 4096 /dev/urandom > "$data/prefs.sqlite"
 rm -f "$data/prefs.sqlite-wal" "$data/prefs.sqlite-shm"
 printf '%s\n' '{"expect_pref": {"TotalEarning": 0}}' '{"wait_scene": "MainMenu", "timeout": 5}' > "$data/fresh.jsonl"
-output=$("$binary" --headless --data-dir "$data" --script "$data/fresh.jsonl" 2>&1) || {
+output=$("$binary" --headless --verbose --data-dir "$data" --script "$data/fresh.jsonl" 2>&1) || {
   printf '%s\n' "$output" | tail -20; echo "the game did not survive a damaged store" >&2; exit 1; }
 printf '%s\n' "$output" | grep -q "\[error\] preference store .* moved it aside" || { echo "no error line about the damaged store" >&2; exit 1; }
 printf '%s\n' "$output" | grep -q "Toast: Your saved progress was damaged. It is kept as prefs.sqlite.corrupt-" || { echo "the player was not told where the damaged store is kept" >&2; exit 1; }

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <filesystem>
 #include <limits>
 
@@ -226,9 +229,13 @@ TEST(Result, OneVisitsWritesReachTheFileTogether) {
         return std::make_unique<store::PreferenceStore>(
             store::PreferenceStoreDef{.path = w.folder() / "prefs.sqlite"});
     };
+    // Headless frames take microseconds; the store may hold a frame's writes back while
+    // the scene change's checkpoint runs (a few milliseconds), so frames are given the
+    // time real ones take.
     int sawBefore = 0, sawAfter = 0;
-    for (int frame = 0; frame < 6; ++frame) {
+    for (int frame = 0; frame < 300 && sawAfter < 3; ++frame) {
         w.frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
         auto copy = snapshot(frame);
         const bool paid = copy->getInt("TotalEarning", 0) == 2150;
         const bool unlocked = copy->getInt("UnlockedLevel", 0) == 8;
