@@ -39,8 +39,8 @@
 
 #include <SDL2/SDL.h>
 
-#include <chrono>
 #include <malloc.h>
+#include <chrono>
 
 #include <cstdio>
 #include <functional>
