@@ -102,7 +102,7 @@ public:
         windowSystem_->setWorldDrawer(
             [rs = renderer_.get()](Engine& e, glm::ivec2 size) { rs->draw(e, size); },
             [](Engine& e) { return render::Camera::mainOf(e.scene()) != nullptr; });
-        storeSync_ = std::make_unique<app::StoreSync>(*prefs_);
+        storeSync_ = std::make_unique<app::StoreSync>(*prefs_, ui_.toasts());
         engine_->addSystem(*windowSystem_);
         engine_->addSystem(physics_);
         engine_->addSystem(ui_);
