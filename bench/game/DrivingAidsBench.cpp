@@ -15,6 +15,8 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -29,10 +31,7 @@ namespace {
 
 constexpr int kLevel = 30;
 
-const Content& content() {
-    static const Content c = Content::load(Content::defaultFolder());
-    return c;
-}
+using bench::content;
 
 enum class Aids { Off, On, Absent };
 
@@ -74,17 +73,8 @@ void HeadlessFrame(benchmark::State& state) {
 BENCHMARK(HeadlessFrame)->ArgName("aids")->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 void DrawnFrame(benchmark::State& state) {
-    if (!std::getenv("DISPLAY")) {
-        state.SkipWithError("no display (run under xvfb-run)");
-        return;
-    }
-    std::unique_ptr<render::Window> window;
-    try {
-        window = std::make_unique<render::Window>(render::WindowDef{.vsync = false});
-    } catch (const std::exception& e) {
-        state.SkipWithError(e.what());
-        return;
-    }
+    const auto window = bench::benchWindow(state);
+    if (!window) return;
     render::RenderSystem renderer;
     Drive drive(static_cast<Aids>(state.range(0)));
     render::QualitySettings::of(drive.game->engine()).setLevel(2);

@@ -34,6 +34,8 @@
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/UiSystem.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <unistd.h>
@@ -57,10 +59,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-const Content& content() {
-    static const Content c = Content::load(Content::defaultFolder());
-    return c;
-}
+using bench::content;
 
 // The game's windowed stack for one level, as app::run builds it (less the audio, the
 // ads and the network, which a desktop level frame does not use).

@@ -16,6 +16,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/physics/PhysicsSystem.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -29,10 +31,7 @@ using game::validation::HeadlessGame;
 
 namespace {
 
-const Content& content() {
-    static const Content c = Content::load(Content::defaultFolder());
-    return c;
-}
+using bench::content;
 
 // A level being played; starts over when the level ends.
 struct Play {

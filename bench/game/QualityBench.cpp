@@ -10,6 +10,8 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -24,10 +26,7 @@ namespace {
 
 constexpr int kLevel = 12;
 
-const Content& content() {
-    static const Content c = Content::load(Content::defaultFolder());
-    return c;
-}
+using bench::content;
 
 std::unique_ptr<HeadlessGame> drive(int quality) {
     auto game = std::make_unique<HeadlessGame>(content(), kLevel, 0);
@@ -44,17 +43,8 @@ bool over(HeadlessGame& game) {
 }
 
 void DrawnFrameAtQuality(benchmark::State& state) {
-    if (!std::getenv("DISPLAY")) {
-        state.SkipWithError("no display (run under xvfb-run)");
-        return;
-    }
-    std::unique_ptr<render::Window> window;
-    try {
-        window = std::make_unique<render::Window>(render::WindowDef{.vsync = false});
-    } catch (const std::exception& e) {
-        state.SkipWithError(e.what());
-        return;
-    }
+    const auto window = bench::benchWindow(state);
+    if (!window) return;
     const int quality = static_cast<int>(state.range(0));
     render::RenderSystem renderer;
     auto game = drive(quality);
