@@ -46,6 +46,14 @@ float share(float width, float gap, int count) {
     return (width - static_cast<float>(count - 1) * gap) / static_cast<float>(count);
 }
 
+// The place of the i-th of a row of buttons w wide, gap apart.
+UiRectDef slot(int i, float w, float gap, float height) {
+    return {.anchor = {0, 0},
+            .pivot = {0, 0},
+            .position = {static_cast<float>(i) * (w + gap), 0},
+            .size = {w, height}};
+}
+
 }  // namespace
 
 ObjectPtr section(Scene& scene, std::string name, GameObject* parent, UiRectDef rect,
@@ -112,11 +120,7 @@ selection::Highlights choiceRow(Scene& scene, const std::string& name, GameObjec
     for (int i = 0; i < 3; ++i) {
         const auto& c = choices[static_cast<std::size_t>(i)];
         auto button = choiceButton(scene, name + std::to_string(i + 1), row.get(),
-                                   {.anchor = {0, 0},
-                                    .pivot = {0, 0},
-                                    .position = {static_cast<float>(i) * (w + gap), 0},
-                                    .size = {w, rect.size.y}},
-                                   target, operation, i);
+                                   slot(i, w, gap, rect.size.y), target, operation, i);
         const bool detail = !c.detail.empty();
         label(scene, button->name() + "Label", button.get(),
               {.stretch = true, .margins = {4, 4, 4, detail ? rect.size.y * 0.42f : 4}},
@@ -146,11 +150,7 @@ std::vector<ObjectPtr> toggleRow(Scene& scene, const std::string& name, GameObje
     std::vector<ObjectPtr> glows;
     for (int i = 0; i < count; ++i) {
         auto button = choiceButton(scene, name + std::to_string(i + 1), row.get(),
-                                   {.anchor = {0, 0},
-                                    .pivot = {0, 0},
-                                    .position = {static_cast<float>(i) * (w + gap), 0},
-                                    .size = {w, rect.size.y}},
-                                   target, operation, i);
+                                   slot(i, w, gap, rect.size.y), target, operation, i);
         label(scene, button->name() + "Label", button.get(),
               {.stretch = true, .margins = {4, 4, 4, 4}},
               TextDef{.text = labels[static_cast<std::size_t>(i)], .size = 17, .shadow = false});
@@ -168,11 +168,7 @@ selection::Highlights controlModeRow(Scene& scene, GameObject* parent, UiRectDef
     selection::Highlights glows;
     for (int i = 0; i < 3; ++i) {
         auto button = choiceButton(scene, "controlMode" + std::to_string(i + 1), row.get(),
-                                   {.anchor = {0, 0},
-                                    .pivot = {0, 0},
-                                    .position = {static_cast<float>(i) * (w + gap), 0},
-                                    .size = {w, rect.size.y}},
-                                   target, "SetControls", i);
+                                   slot(i, w, gap, rect.size.y), target, "SetControls", i);
         node(scene, button->name() + "Picture", button.get(),
              {.stretch = true, .margins = {6, 6, 6, 32}})
             ->add<ControlModePicture>(i);
