@@ -36,36 +36,10 @@ void main() {
 }
 )";
 
-GLuint compile(GLenum stage, const char* source) {
-    const GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char text[512] = {};
-        glGetShaderInfoLog(shader, sizeof text, nullptr, text);
-        glDeleteShader(shader);
-        throw std::runtime_error(std::string("UI layer shader: ") + text);
-    }
-    return shader;
-}
-
 }  // namespace
 
-UiLayer::UiLayer() {
-    const GLuint vs = compile(GL_VERTEX_SHADER, kVertex);
-    const GLuint fs = compile(GL_FRAGMENT_SHADER, kFragment);
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-    if (!linked) throw std::runtime_error("UI layer shader: does not link");
-    layerUniform_ = glGetUniformLocation(program_, "uLayer");
+UiLayer::UiLayer() : program_("ui layer", kVertex, kFragment) {
+    layerUniform_ = program_.uniform("uLayer");
 
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vertices_);
@@ -85,7 +59,6 @@ UiLayer::~UiLayer() {
     glDeleteTextures(1, &texture_);
     glDeleteBuffers(1, &vertices_);
     glDeleteVertexArrays(1, &vao_);
-    glDeleteProgram(program_);
 }
 
 bool UiLayer::sameAsLast(const ImDrawData& data) {
@@ -214,7 +187,7 @@ void UiLayer::composite() const {
     glEnable(GL_BLEND);
     glBlendEquation(GL_FUNC_ADD);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program_);
+    program_.use();
     glUniform1i(layerUniform_, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture_);

@@ -11,6 +11,8 @@
 // there. Needs a current GL context for its whole life.
 #pragma once
 
+#include "platform/render/ShaderProgram.h"
+
 #include <glm/vec2.hpp>
 
 #include <cstdint>
@@ -46,7 +48,7 @@ private:
     glm::ivec2 size_{0};
     unsigned texture_ = 0;
     unsigned framebuffer_ = 0;
-    unsigned program_ = 0;
+    platform::render::ShaderProgram program_;
     int layerUniform_ = -1;
     unsigned vao_ = 0;
     unsigned vertices_ = 0;

@@ -15,7 +15,7 @@
 
 namespace game {
 
-// One garage vehicle as its specification panel and price tag tell it.
+// One garage vehicle as its figures panel and price tag tell it.
 struct VehicleCard {
     std::string name{};
     std::string style{};    // the body style, as the vehicle file writes it

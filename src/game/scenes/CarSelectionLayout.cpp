@@ -1,5 +1,5 @@
 // The garage: the showroom in 3D with one showcase per vehicle (its turntable and
-// spot light, the field spotLight), the vehicle's specification card with its
+// spot light, the field spotLight), the vehicle's figures card with its
 // price tag, the buy and drive controls between the browse arrows, the owned
 // badge and the lock, the coins, the native ad card, and the panels: the
 // insufficient-cash notice, the free-cash offer, the loading overlay.
@@ -29,7 +29,7 @@ using namespace platform::ui;
 namespace {
 
 // Where the car stands on screen: the middle between the native ad card on the
-// left and the specification card on the right.
+// left and the figures card on the right.
 constexpr float kStageX = 590.0f;
 
 // "sports_coupe" → "Sports coupe".

@@ -106,14 +106,8 @@ void saveAndCancel(Scene& scene, GameObject& card, GameSettingsManager& manager)
                 kit::ButtonStyle{
                     .label = "SAVE", .icon = Icon::Check, .color = palette::green, .textSize = 26},
                 manager, "SaveSettings");
-    kit::label(scene, "settingsNote", &card, at(kMargin + 4, y, {right - 2 * 220 - 60, 72}),
-               TextDef{.text = "Changes work at once. SAVE keeps them.",
-                       .size = 18,
-                       .color = withAlpha(palette::white, 0.75f),
-                       .align = Align::Left,
-                       .style = FontStyle::Regular,
-                       .shadow = false,
-                       .wrap = true});
+    kit::settingsNote(scene, "settingsNote", &card, at(kMargin + 4, y, {right - 2 * 220 - 60, 72}),
+                      "Changes work at once. SAVE keeps them.");
 }
 
 }  // namespace

@@ -73,6 +73,18 @@ ObjectPtr section(Scene& scene, std::string name, GameObject* parent, UiRectDef 
     return box;
 }
 
+std::shared_ptr<Text> settingsNote(Scene& scene, std::string name, GameObject* parent,
+                                   UiRectDef rect, std::string text) {
+    return label(scene, std::move(name), parent, rect,
+                 TextDef{.text = std::move(text),
+                         .size = 18,
+                         .color = withAlpha(palette::white, 0.75f),
+                         .align = Align::Left,
+                         .style = FontStyle::Regular,
+                         .shadow = false,
+                         .wrap = true});
+}
+
 std::shared_ptr<Slider> sliderRow(Scene& scene, GameObject* parent, glm::vec2 position, float width,
                                   const SliderRowDef& def, Component& target,
                                   std::string operation) {

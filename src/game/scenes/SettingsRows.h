@@ -22,6 +22,11 @@ inline constexpr float kSectionTop = 50.0f;
 ObjectPtr section(platform::Scene& scene, std::string name, platform::GameObject* parent,
                   ui::UiRectDef rect, const std::string& title, ui::Icon icon);
 
+// A small left-aligned note in the settings' muted white, wrapped to its rect.
+std::shared_ptr<ui::Text> settingsNote(platform::Scene& scene, std::string name,
+                                       platform::GameObject* parent, ui::UiRectDef rect,
+                                       std::string text);
+
 struct SliderRowDef {
     std::string name;  // the slider's object: the controller's field
     std::string label;

@@ -143,15 +143,10 @@ void sound(Parts& parts, GameObject& card, PauseFunc& pause, SettingsWidgets& w)
 }
 
 void saveAndCancel(Parts& parts, GameObject& card, PauseFunc& pause) {
-    kit::label(parts.scene, "settingsNote", &card,
-               {.anchor = {0, 0}, .pivot = {0, 0}, .position = {kLeft + 4, 574}, .size = {400, 72}},
-               TextDef{.text = "Changes work at once. SAVE keeps them for the next levels.",
-                       .size = 18,
-                       .color = withAlpha(palette::white, 0.75f),
-                       .align = Align::Left,
-                       .style = FontStyle::Regular,
-                       .shadow = false,
-                       .wrap = true});
+    kit::settingsNote(
+        parts.scene, "settingsNote", &card,
+        {.anchor = {0, 0}, .pivot = {0, 0}, .position = {kLeft + 4, 574}, .size = {400, 72}},
+        "Changes work at once. SAVE keeps them for the next levels.");
     const float column = kLeft + kColumn + kGap;
     kit::button(parts.scene, "cancelSettingButton", &card,
                 {.anchor = {0, 0}, .pivot = {0, 0}, .position = {column, 574}, .size = {200, 72}},
