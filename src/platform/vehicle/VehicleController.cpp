@@ -8,6 +8,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/World.h"
+#include "platform/ui/FocusScope.h"
 #include "platform/vehicle/MobileControls.h"
 
 #include <algorithm>
@@ -217,6 +218,9 @@ void VehicleController::shift(int gear) {
 
 void VehicleController::onUpdate() {
     if (!activePlayer.is(this)) return;
+    // A dialog over the level has the keys and the pad: its A presses a button and
+    // must not also put the car in drive.
+    if (engine().services().state<ui::ActiveFocusScopes>().count > 0) return;
     const Input& in = input();
     // Keys 1/2/3, or the gamepad's Y/A/X: park, drive, reverse.
     if (in.keyPressed(Key::Num1) || in.gamepadPressed(GamepadButton::Y)) shift(int(Gear::Park));

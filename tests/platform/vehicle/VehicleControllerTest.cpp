@@ -13,6 +13,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/FocusScope.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/vehicle/DriverInput.h"
@@ -352,6 +353,20 @@ TEST(VehicleController, GearRequestsAndGearKeys) {
     EXPECT_EQ(handled.size(), 3u);
     EXPECT_TRUE(car->neutral);
     EXPECT_FALSE(car->drivable);
+
+    // A dialog over the level has the keys: A presses its button, the lever stays.
+    auto dialog = sim.engine.scene().create("dialog");
+    dialog->add<ui::FocusScope>();
+    sim.engine.frame(0.0f);
+    tap(Key::Num2);
+    sim.engine.input().setGamepadButton(GamepadButton::A, true);
+    sim.engine.frame(0.0f);
+    sim.engine.input().setGamepadButton(GamepadButton::A, false);
+    sim.engine.frame(0.0f);
+    EXPECT_TRUE(car->neutral);
+    dialog->setActive(false);
+    tap(Key::Num2);
+    EXPECT_FALSE(car->neutral);
 }
 
 TEST(VehicleController, NeutralDropsOutOfGearAndReturnsToTheRequestedOne) {
