@@ -48,7 +48,8 @@ held)
   for _ in $(seq 100); do [ -e "$work/held" ] && break; sleep 0.05; done
   [ -e "$work/held" ] || fail "the holder could not take the lock"
   started=$(date +%s%N)
-  output=$(game --script "$(script wait '{"wait_scene": "MainMenu", "timeout": 100000}')" 2>&1)
+  output=$(game --script "$(script wait '{"wait": 3}' '{"expect_active": "progressWait"}' \
+    '{"wait_scene": "MainMenu", "timeout": 100000}')" 2>&1)
   code=$?
   waited_ms=$(( ($(date +%s%N) - started) / 1000000 ))
   kill "$holder_pid"; wait "$holder_pid" 2>/dev/null

@@ -37,7 +37,7 @@ void splash(Scene& scene) {
     GameSettingsManager::applyStoredGraphics(scene.engine());
     auto root = kit::canvas(scene, "canvas");
     kit::backdrop(scene, root.get(), rgb(0x5ec8ff), rgb(0x2377e8));
-    scene.create("splash")->add<Splash>();
+    auto splash = scene.create("splash")->add<Splash>();
     buildAdsObject(scene);
 
     kit::label(scene, "title", root.get(), {.anchor = {0.5f, 0.3f}, .size = {1000, 140}},
@@ -45,6 +45,15 @@ void splash(Scene& scene) {
     kit::label(scene, "subtitle", root.get(),
                {.anchor = {0.5f, 0.3f}, .position = {0, 95}, .size = {1000, 50}},
                TextDef{.text = "PARK IT LIKE YOU MEAN IT", .size = 30, .color = palette::yellow});
+    splash->waitingNote =
+        kit::label(
+            scene, "progressWait", root.get(),
+            {.anchor = {0.5f, 0.3f}, .position = {0, 128}, .size = {1000, 34}},
+            TextDef{
+                .text = "Waiting for your saved progress...", .size = 24, .color = palette::white})
+            ->gameObject()
+            .shared_from_this();
+    splash->waitingNote->setActive(false);
 
     auto hero = kit::node(scene, "hero", root.get(), {.anchor = {0.5f, 0.62f}, .size = {420, 170}});
     hero->add<CarSilhouette>(palette::orange);

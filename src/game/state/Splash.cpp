@@ -20,7 +20,9 @@ Routine<> Splash::Run() {
     platform::store::PreferenceStore& store = prefs(engine());
     if (!store.loaded()) {
         log::info("Splash: waiting for the saved progress");
+        if (waitingNote) waitingNote->setActive(true);
         co_await WaitUntil{[&store] { return store.loaded(); }};
+        if (waitingNote) waitingNote->setActive(false);
     }
     if (!LoadingManager::instance.alive()) {
         log::error("Splash: no loading screen registered; cannot open the main menu");

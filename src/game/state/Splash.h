@@ -4,13 +4,20 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Routine.h"
+
+#include <memory>
 
 namespace game {
 
 class Splash : public platform::Component {
 public:
     static constexpr float kWaitSeconds = 2.0f;
+    // Shown while the saved progress is being waited for, so the player knows why
+    // the bar stands still.
+    std::shared_ptr<platform::GameObject> waitingNote;
+
     void onStart() override;
 
 private:
