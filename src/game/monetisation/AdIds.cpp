@@ -1,5 +1,6 @@
 #include "game/monetisation/AdIds.h"
 
+#include "platform/core/FirstInstance.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 
@@ -19,11 +20,7 @@ void AdIds::fillFromBuild(AdIds& ids) {
 }
 
 void AdIds::onCreate() {
-    if (_instance.alive() && !_instance.is(this)) {
-        scene().destroy(gameObject());
-        return;
-    }
-    _instance.set(self(this));
+    platform::keepFirstInstance(_instance, this);
 }
 
 }  // namespace game

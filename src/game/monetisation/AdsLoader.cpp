@@ -10,6 +10,7 @@
 #include "game/state/Prefs.h"
 #include "platform/ads/ExchangeSdk.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FirstInstance.h"
 #include "platform/core/Guard.h"
 #include "platform/core/Log.h"
 #include "platform/services/AppServices.h"
@@ -72,10 +73,7 @@ AdsLoader::AdsLoader() {
 }
 
 void AdsLoader::onCreate() {
-    if (instance.alive() && !instance.is(this))
-        scene().destroy(gameObject());
-    else
-        instance.set(self(this));
+    platform::keepFirstInstance(instance, this);
     gameObject().surviveLoads();
 }
 

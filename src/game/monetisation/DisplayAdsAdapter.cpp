@@ -4,6 +4,7 @@
 #include "game/monetisation/AdsLoader.h"
 #include "game/monetisation/OnRewardedComplete.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FirstInstance.h"
 #include "platform/core/Log.h"
 
 namespace game {
@@ -18,11 +19,7 @@ void logLine(const char* text) {
 }  // namespace
 
 void DisplayAdsAdapter::onStart() {
-    if (instance.alive() && !instance.is(this)) {
-        scene().destroy(gameObject());
-        return;
-    }
-    instance.set(self(this));
+    if (!platform::keepFirstInstance(instance, this)) return;
 
     auto* sdk = engine().services().find<ads::DisplaySdk>();
     if (!sdk) {

@@ -3,6 +3,7 @@
 #include "game/monetisation/AdsLoader.h"
 #include "game/monetisation/OnRewardedComplete.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FirstInstance.h"
 #include "platform/core/Guard.h"
 #include "platform/core/Log.h"
 #include "platform/services/AppServices.h"
@@ -70,11 +71,7 @@ bool ExchangeAdsAdapter::wellFormedKey(std::string_view key) {
 }
 
 void ExchangeAdsAdapter::onStart() {
-    if (instance.alive() && !instance.is(this)) {
-        scene().destroy(gameObject());
-        return;
-    }
-    instance.set(self(this));
+    if (!platform::keepFirstInstance(instance, this)) return;
     auto* network = sdk();
     if (!network) {
         log::error("ExchangeAdsAdapter: no ExchangeNetwork SDK; the network stays off");

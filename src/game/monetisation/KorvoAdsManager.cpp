@@ -7,6 +7,7 @@
 #include "game/state/Prefs.h"
 #include "platform/ads/MediationAgent.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FirstInstance.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Toasts.h"
 
@@ -23,11 +24,7 @@ ads::MediationAgent* KorvoAdsManager::agent() const {
 }
 
 void KorvoAdsManager::onCreate() {
-    if (instance.alive() && !instance.is(this)) {
-        scene().destroy(gameObject());
-        return;
-    }
-    instance.set(self(this));
+    platform::keepFirstInstance(instance, this);
 }
 
 void KorvoAdsManager::onStart() {

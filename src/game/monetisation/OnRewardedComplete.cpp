@@ -2,6 +2,7 @@
 
 #include "game/state/Keys.h"
 #include "game/state/Prefs.h"
+#include "platform/core/FirstInstance.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -17,11 +18,7 @@ OnRewardedComplete::OnRewardedComplete() {
 }
 
 void OnRewardedComplete::onCreate() {
-    if (instance.alive() && !instance.is(this)) {
-        scene().destroy(gameObject());
-        return;
-    }
-    instance.set(self(this));
+    platform::keepFirstInstance(instance, this);
 }
 
 void OnRewardedComplete::GiveReward() {
