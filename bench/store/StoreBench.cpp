@@ -6,6 +6,7 @@
 // the way the store worked before its checkpointer (checkpoints on the main
 // connection), and the end of the run prints each figure beside its floor.
 #include "platform/core/Log.h"
+#include "platform/core/ScratchFolder.h"
 #include "platform/store/Database.h"
 #include "platform/store/PreferenceStore.h"
 
@@ -33,23 +34,6 @@ namespace {
 namespace fs = std::filesystem;
 using platform::store::PreferenceStore;
 
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string pattern = (fs::temp_directory_path() / "curbside-store-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    fs::path file() const { return path_ / "prefs.sqlite"; }
-
-private:
-    fs::path path_;
-};
-
 // About as many keys as the game keeps.
 void fill(PreferenceStore& store) {
     for (int i = 0; i < 60; ++i)
@@ -65,8 +49,8 @@ void fill(PreferenceStore& store) {
 }
 
 void BM_GetInt(benchmark::State& state) {
-    ScratchDir dir;
-    PreferenceStore store({.path = dir.file()});
+    platform::ScratchFolder dir("curbside-store-bench");
+    PreferenceStore store({.path = dir / "prefs.sqlite"});
     fill(store);
     for (auto _ : state)
         benchmark::DoNotOptimize(store.getInt("TotalEarning", 0));
@@ -95,8 +79,8 @@ void BM_UnorderedMapRead(benchmark::State& state) {
 BENCHMARK(BM_UnorderedMapRead);
 
 void BM_GetText(benchmark::State& state) {
-    ScratchDir dir;
-    PreferenceStore store({.path = dir.file()});
+    platform::ScratchFolder dir("curbside-store-bench");
+    PreferenceStore store({.path = dir / "prefs.sqlite"});
     fill(store);
     for (auto _ : state)
         benchmark::DoNotOptimize(store.getText("PlayerName", ""));
@@ -105,14 +89,15 @@ BENCHMARK(BM_GetText);
 
 // What a read would cost if it went to the file.
 void BM_PreparedSelect(benchmark::State& state) {
-    ScratchDir dir;
+    platform::ScratchFolder dir("curbside-store-bench");
     {
-        PreferenceStore store({.path = dir.file()});
+        PreferenceStore store({.path = dir / "prefs.sqlite"});
         fill(store);
     }
-    PreferenceStore holder({.path = dir.file()});  // keeps the file in WAL mode, as in the game
+    PreferenceStore holder(
+        {.path = dir / "prefs.sqlite"});  // keeps the file in WAL mode, as in the game
     platform::store::Database db;
-    db.open(dir.file(), SQLITE_OPEN_READWRITE);
+    db.open(dir / "prefs.sqlite", SQLITE_OPEN_READWRITE);
     platform::store::Statement select;
     db.prepare("SELECT value FROM prefs WHERE key = ?1", select);
     for (auto _ : state) {
@@ -137,8 +122,8 @@ double timedCommit(PreferenceStore& store) {
 }
 
 void BM_SetIntAndFlush(benchmark::State& state) {
-    ScratchDir dir;
-    PreferenceStore store({.path = dir.file()});
+    platform::ScratchFolder dir("curbside-store-bench");
+    PreferenceStore store({.path = dir / "prefs.sqlite"});
     fill(store);
     int value = 0;
     for (auto _ : state) {
@@ -149,8 +134,8 @@ void BM_SetIntAndFlush(benchmark::State& state) {
 BENCHMARK(BM_SetIntAndFlush)->UseManualTime();
 
 void BM_Flush20Keys(benchmark::State& state) {
-    ScratchDir dir;
-    PreferenceStore store({.path = dir.file()});
+    platform::ScratchFolder dir("curbside-store-bench");
+    PreferenceStore store({.path = dir / "prefs.sqlite"});
     fill(store);
     int value = 0;
     for (auto _ : state) {
@@ -164,8 +149,8 @@ BENCHMARK(BM_Flush20Keys)->UseManualTime();
 
 // A scene change: one changed key, then the syncing checkpoint.
 void BM_SetAndCheckpoint(benchmark::State& state) {
-    ScratchDir dir;
-    PreferenceStore store({.path = dir.file()});
+    platform::ScratchFolder dir("curbside-store-bench");
+    PreferenceStore store({.path = dir / "prefs.sqlite"});
     fill(store);
     int value = 0;
     for (auto _ : state) {
@@ -177,13 +162,13 @@ BENCHMARK(BM_SetAndCheckpoint)->Unit(benchmark::kMillisecond);
 
 // The store's own commit, run by hand at synchronous = FULL: one fsync per frame.
 void BM_CommitSynchronousFull(benchmark::State& state) {
-    ScratchDir dir;
+    platform::ScratchFolder dir("curbside-store-bench");
     {
-        PreferenceStore store({.path = dir.file()});
+        PreferenceStore store({.path = dir / "prefs.sqlite"});
         fill(store);
     }
     platform::store::Database db;
-    db.open(dir.file(), SQLITE_OPEN_READWRITE);
+    db.open(dir / "prefs.sqlite", SQLITE_OPEN_READWRITE);
     db.exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA wal_autocheckpoint = 0");
     platform::store::Statement upsert;
     db.prepare("UPDATE prefs SET value = ?1 WHERE key = 'TotalEarning'", upsert);
@@ -248,8 +233,8 @@ void timeStalls(benchmark::State& state, Write write, SceneChange sceneChange) {
 
 void BM_WorstStall20000Writes(benchmark::State& state) {
     for (auto _ : state) {
-        ScratchDir dir;
-        PreferenceStore store({.path = dir.file()});
+        platform::ScratchFolder dir("curbside-store-bench");
+        PreferenceStore store({.path = dir / "prefs.sqlite"});
         fill(store);
         timeStalls(
             state,
@@ -336,8 +321,8 @@ private:
 
 void BM_WorstStall20000WritesMainThreadCheckpoints(benchmark::State& state) {
     for (auto _ : state) {
-        ScratchDir dir;
-        MainThreadCheckpoints store(dir.file());
+        platform::ScratchFolder dir("curbside-store-bench");
+        MainThreadCheckpoints store(dir / "prefs.sqlite");
         timeStalls(
             state,
             [&](int i) {
@@ -356,8 +341,8 @@ BENCHMARK(BM_WorstStall20000WritesMainThreadCheckpoints)
 // The store's part of a scene-load frame, after a scene's worth of writes: the flush
 // and the checkpoint request (the checkpoint itself runs on the worker meanwhile).
 void BM_SceneLoadFrame(benchmark::State& state) {
-    ScratchDir dir;
-    PreferenceStore store({.path = dir.file()});
+    platform::ScratchFolder dir("curbside-store-bench");
+    PreferenceStore store({.path = dir / "prefs.sqlite"});
     fill(store);
     int value = 0;
     for (auto _ : state) {
@@ -375,8 +360,8 @@ BENCHMARK(BM_SceneLoadFrame)->UseManualTime()->Iterations(300)->Unit(benchmark::
 
 // The same frame when the checkpoint ran in it, on the main connection.
 void BM_SceneLoadFrameMainThreadCheckpoint(benchmark::State& state) {
-    ScratchDir dir;
-    MainThreadCheckpoints store(dir.file());
+    platform::ScratchFolder dir("curbside-store-bench");
+    MainThreadCheckpoints store(dir / "prefs.sqlite");
     int value = 0;
     for (auto _ : state) {
         for (int i = 0; i < kWritesPerScene; ++i)

@@ -2,6 +2,7 @@
 // changes scenes and ends levels. After each kill the store must pass the integrity
 // check, hold every write the game had flushed, and keep progress from going back.
 #include "platform/core/Log.h"
+#include "platform/core/ScratchFolder.h"
 #include "platform/store/Database.h"
 #include "platform/store/PreferenceStore.h"
 
@@ -31,23 +32,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::store::PreferenceStore;
-
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string pattern = (fs::temp_directory_path() / "curbside-kill-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 // One round's script: counter writes a frame apart, with scene changes and played
 // levels among them. sets maps the line of each counter write to its value.
@@ -157,7 +141,7 @@ std::vector<std::string> gameArgs(const fs::path& data, const fs::path& script,
 }
 
 TEST(GameKillTest, NothingFlushedIsLostAndTheStoreStaysSound) {
-    ScratchDir dir;
+    platform::ScratchFolder dir("curbside-kill");
     const fs::path data = dir.path() / "data";
     const fs::path file = data / "prefs.sqlite";
     const unsigned seed = std::random_device{}();

@@ -169,7 +169,7 @@ TEST_F(AnalyticsCollectorTest, BatchesArePostedAsJsonLinesAndTheOutboxEmpties) {
     server.answer("/collect", net::test::CannedAnswer{.status = 204});
     AnalyticsSink sink(def());
     for (int i = 0; i < 7; ++i)
-        sink.logEvent("e" + std::to_string(i));
+        sink.logEvent(fmt::format("e{}", i));
     drain(sink);
     EXPECT_EQ(sink.pending(), 0u);
     EXPECT_EQ(posted(), (std::vector<std::string>{"e0", "e1", "e2", "e3", "e4", "e5", "e6"}));

@@ -1,6 +1,7 @@
 // Helpers shared by the store tests: a scratch folder, raw file access, a child process.
 #pragma once
 
+#include "platform/core/ScratchFolder.h"
 #include "platform/store/Database.h"
 
 #include <sched.h>
@@ -24,29 +25,7 @@ namespace store_test {
 
 namespace fs = std::filesystem;
 
-// A fresh folder under the temp dir, removed with everything in it (permissions
-// restored first, so a test that made it read-only cleans up too).
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "curbside-store-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const fs::path& path() const { return path_; }
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    fs::path path_;
-};
+using TempDir = platform::ScratchFolder;
 
 inline fs::path withSuffix(const fs::path& path, const std::string& suffix) {
     return fs::path(path.string() + suffix);
