@@ -88,7 +88,7 @@ std::optional<std::size_t> FocusNavigator::pick(glm::vec2 from, Direction direct
     return best;
 }
 
-Button* FocusNavigator::focused() const {
+Component* FocusNavigator::focused() const {
     auto b = focus_.lock();
     return b && b->alive() ? b.get() : nullptr;
 }
@@ -130,40 +130,43 @@ std::vector<FocusNavigator::Candidate> FocusNavigator::candidates(const UiSystem
         if (auto* scope = n.object->get<FocusScope>(); scope && scope->enabled())
             scopeOrder.emplace(scope, i);
         auto* button = n.object->get<Button>();
-        if (!button || !button->enabled() || !button->interactable() || !n.interactable) continue;
+        auto* slider = button ? nullptr : n.object->get<Slider>();
+        Component* widget = button ? static_cast<Component*>(button) : slider;
+        if (!widget || !widget->enabled() || !n.interactable) continue;
+        if (button ? !button->interactable() : !slider->interactable) continue;
         FocusScope* scope = scopeOf(*n.object);
         if (!scope) continue;
-        // Covered, or not taking presses here; the focused button stays on while an
+        // Covered, or not taking presses here; the focused control stays on while an
         // animation (a pop-in, a pulse) carries its middle away for a moment.
-        if (ui.widgetAt(n.rect.center()) != button && button != focused()) continue;
+        if (ui.widgetAt(n.rect.center()) != widget && widget != focused()) continue;
         const auto order = scopeOrder.find(scope);
-        out.push_back(
-            Candidate{button, n.rect, scope, order == scopeOrder.end() ? 0 : order->second});
+        out.push_back(Candidate{widget, button, slider, n.rect, scope,
+                                order == scopeOrder.end() ? 0 : order->second});
     }
     return out;
 }
 
-std::vector<Button*> FocusNavigator::focusable(const UiSystem& ui) const {
-    std::vector<Button*> out;
+std::vector<Component*> FocusNavigator::focusable(const UiSystem& ui) const {
+    std::vector<Component*> out;
     for (const Candidate& c : candidates(ui))
-        out.push_back(c.button);
+        out.push_back(c.widget);
     return out;
 }
 
 bool FocusNavigator::focusIsCandidate(const std::vector<Candidate>& list) const {
     // The focus must be in the topmost scope that has buttons: under an open dialog
     // (a scope of its own) it is not.
-    const Button* f = focused();
+    const Component* f = focused();
     std::size_t top = 0;
     for (const Candidate& c : list)
         top = std::max(top, c.scopeOrder);
     return f && std::any_of(list.begin(), list.end(), [&](const Candidate& c) {
-               return c.button == f && c.scopeOrder == top;
+               return c.widget == f && c.scopeOrder == top;
            });
 }
 
 void FocusNavigator::setFocus(const Candidate& c) {
-    auto shared = std::static_pointer_cast<Button>(c.button->shared_from_this());
+    std::shared_ptr<Component> shared = c.widget->shared_from_this();
     focus_ = shared;
     c.scope->remembered = shared;
     lastCentre_ = c.rect.center();
@@ -178,10 +181,10 @@ void FocusNavigator::refocus(const std::vector<Candidate>& list) {
     std::size_t top = 0;
     for (const Candidate& c : list)
         top = std::max(top, c.scopeOrder);
-    const auto inTop = [&](const std::weak_ptr<Button>& wanted) -> const Candidate* {
-        auto b = wanted.lock();
+    const auto inTop = [&](const std::weak_ptr<Component>& wanted) -> const Candidate* {
+        auto w = wanted.lock();
         for (const Candidate& c : list)
-            if (c.scopeOrder == top && b && c.button == b.get()) return &c;
+            if (c.scopeOrder == top && w && c.widget == w.get()) return &c;
         return nullptr;
     };
     const Candidate* first = nullptr;
@@ -226,21 +229,26 @@ void FocusNavigator::update(Engine& engine, UiSystem& ui, bool laidOut) {
     }
     const bool wasValid = focusIsCandidate(list);
     if (!wasValid) refocus(list);
+    const Candidate* current = nullptr;
     for (const Candidate& c : list)
-        if (c.button == focused()) lastCentre_ = c.rect.center();
+        if (c.widget == focused()) current = &c;
+    if (current) lastCentre_ = current->rect.center();
     if (!visible_) {
         // The first key only shows where the focus is.
         visible_ = true;
         return;
     }
     if (!wasValid) return;  // the focus just moved on its own: show it before acting
-    if (direction != Direction::None) {
-        const Button* f = focused();
+    const bool sideways = direction == Direction::Left || direction == Direction::Right;
+    if (sideways && current && current->slider) {
+        current->slider->step(direction == Direction::Right ? 1 : -1);
+    } else if (direction != Direction::None) {
+        const Component* f = focused();
         glm::vec2 from{0.0f};
         std::vector<glm::vec2> centres;
         std::vector<const Candidate*> others;
         for (const Candidate& c : list) {
-            if (c.button == f) {
+            if (c.widget == f) {
                 from = c.rect.center();
                 continue;
             }
@@ -248,13 +256,13 @@ void FocusNavigator::update(Engine& engine, UiSystem& ui, bool laidOut) {
             others.push_back(&c);
         }
         if (auto i = pick(from, direction, centres)) setFocus(*others[*i]);
-    } else if (confirm) {
-        if (Button* f = focused()) f->click();
+    } else if (confirm && current && current->button) {
+        current->button->click();
     }
 }
 
 void FocusNavigator::paint(Painter& painter, const UiSystem& ui) const {
-    const Button* f = focused();
+    const Component* f = focused();
     if (!visible_ || !f) return;
     for (const UiSystem::Node& n : ui.nodes()) {
         if (n.object != &f->gameObject()) continue;

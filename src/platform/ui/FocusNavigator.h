@@ -1,12 +1,14 @@
-// Keyboard and gamepad focus for the buttons of the active FocusScopes.
+// Keyboard and gamepad focus for the buttons and sliders of the active FocusScopes.
 //
 // Each UI phase, after the pointers: the arrows, the d-pad and the left stick
 // (held: repeated after 0.45 s, then every 0.14 s of real time) move the focus
-// to the nearest button in that direction; Enter or the gamepad's A presses the
-// focused button as a click would. The first of these inputs only shows the
-// focus; a pointer press hides it again (the mouse took over).
+// to the nearest control in that direction; Enter or the gamepad's A presses the
+// focused button as a click would. On a focused slider left and right move its
+// knob instead (a twentieth of the range a step), up and down leave it. The first
+// of these inputs only shows the focus; a pointer press hides it again (the mouse
+// took over).
 //
-// A button can take the focus when it is active and interactable, sits inside
+// A button or a slider can take the focus when it is active and interactable, sits inside
 // an enabled FocusScope and would take a pointer press at its centre, so a
 // dialog over the screen keeps the focus among its own buttons. When the
 // focused button stops qualifying, the focus stays in its scope if that is still
@@ -19,6 +21,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Rect.h"
+#include "platform/ui/Slider.h"
 
 #include <glm/vec2.hpp>
 
@@ -51,10 +54,11 @@ public:
     // The scene is going: the focus goes with it (whether it shows stays).
     void forgetScene();
 
-    Button* focused() const;
+    // The focused button or slider, if any.
+    Component* focused() const;
     bool visible() const { return visible_; }
-    // The buttons that can take the focus now, in layout order (after a layout).
-    std::vector<Button*> focusable(const UiSystem& ui) const;
+    // The controls that can take the focus now, in layout order (after a layout).
+    std::vector<Component*> focusable(const UiSystem& ui) const;
 
     // The ring round the focused button, drawn over the UI.
     void paint(Painter& painter, const UiSystem& ui) const;
@@ -67,7 +71,9 @@ public:
 
 private:
     struct Candidate {
-        Button* button;
+        Component* widget;
+        Button* button;  // one of the two is set
+        Slider* slider;
         Rect rect;
         FocusScope* scope;
         std::size_t scopeOrder;
@@ -78,7 +84,7 @@ private:
     void refocus(const std::vector<Candidate>& list);
     void setFocus(const Candidate& c);
 
-    std::weak_ptr<Button> focus_;
+    std::weak_ptr<Component> focus_;
     // Where the focus was last seen, and in which scope.
     glm::vec2 lastCentre_{0.0f};
     const FocusScope* lastScope_ = nullptr;

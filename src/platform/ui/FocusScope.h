@@ -1,6 +1,6 @@
-// Marks a subtree whose buttons the keyboard and the gamepad can reach. While a
-// scope is active, arrows (d-pad, left stick) move a visible focus between its
-// buttons, and Enter (gamepad A) presses the focused one; see FocusNavigator.
+// Marks a subtree whose buttons and sliders the keyboard and the gamepad can reach.
+// While a scope is active, arrows (d-pad, left stick) move a visible focus between
+// them, and Enter (gamepad A) presses the focused button; see FocusNavigator.
 // Screens put one on their canvas and one on each dialog, so that a dialog
 // that closes gives the focus back to where it was before it opened.
 #pragma once
@@ -14,10 +14,10 @@ namespace platform::ui {
 
 class FocusScope final : public Component {
 public:
-    // The button focused first in this scope (null: the first one laid out).
-    std::weak_ptr<Button> preferred;
-    // The button of this scope that had the focus last.
-    std::weak_ptr<Button> remembered;
+    // The control focused first in this scope (null: the first one laid out).
+    std::weak_ptr<Component> preferred;
+    // The control of this scope that had the focus last.
+    std::weak_ptr<Component> remembered;
 
     void onActivate() override;
     void onDeactivate() override;

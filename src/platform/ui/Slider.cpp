@@ -35,6 +35,12 @@ void Slider::setMax(float max) {
     setValue(value_);
 }
 
+void Slider::step(int steps) {
+    float size = (max_ - min_) / kKeySteps;
+    if (def_.wholeNumbers) size = std::copysign(std::max(1.0f, std::round(std::abs(size))), size);
+    setValue(value_ + size * static_cast<float>(steps));
+}
+
 float Slider::normalized() const {
     return max_ == min_ ? 0.0f : std::clamp((value_ - min_) / (max_ - min_), 0.0f, 1.0f);
 }

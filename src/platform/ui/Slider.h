@@ -1,4 +1,5 @@
-// A horizontal slider from min to max.
+// A horizontal slider from min to max; the keyboard and the gamepad move it when it has
+// the focus (see FocusNavigator).
 //
 // Setting the value or the range from code clamps the value into the range and,
 // when the value changed, notifies onValueChanged exactly as a drag does; the
@@ -36,6 +37,10 @@ public:
     // 0..1 position of the value in the range.
     float normalized() const;
     void setNormalized(float t) { setValue(min_ + (max_ - min_) * t); }
+    // Moves the value by `steps` of a twentieth of the range (at least one whole number
+    // on a whole-number slider), as the arrows and the d-pad do.
+    void step(int steps);
+    static constexpr float kKeySteps = 20.0f;
 
     bool interactable = true;
 

@@ -6,10 +6,12 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FocusNavigator.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/UiRect.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 using namespace platform;
@@ -19,8 +21,9 @@ using Direction = ui::FocusNavigator::Direction;
 
 namespace {
 
-// The buttons the arrows reach from the first focus, following the navigator's rule.
-std::set<std::string> reached(const std::vector<ui::Button*>& buttons, const ui::Button* from) {
+// The controls the arrows reach from the first focus, following the navigator's rule
+// (on a slider left and right move the knob, not the focus).
+std::set<std::string> reached(const std::vector<Component*>& buttons, const Component* from) {
     std::vector<glm::vec2> centres;
     for (auto* b : buttons)
         centres.push_back(b->gameObject().get<ui::UiRect>()->screenRect().center());
@@ -32,7 +35,9 @@ std::set<std::string> reached(const std::vector<ui::Button*>& buttons, const ui:
         const std::size_t at = todo.back();
         todo.pop_back();
         if (!seen.insert(at).second) continue;
+        const bool slider = dynamic_cast<const ui::Slider*>(buttons[at]) != nullptr;
         for (auto d : {Direction::Left, Direction::Right, Direction::Up, Direction::Down}) {
+            if (slider && (d == Direction::Left || d == Direction::Right)) continue;
             std::vector<glm::vec2> others;
             std::vector<std::size_t> index;
             for (std::size_t i = 0; i < buttons.size(); ++i) {
@@ -55,11 +60,15 @@ std::set<std::string> reached(const std::vector<ui::Button*>& buttons, const ui:
 TEST(FocusReach, EveryControlOfEveryScreenIsReachableWithTheArrows) {
     struct Case {
         std::string_view scene;
-        std::size_t atLeast;  // buttons the screen offers
+        std::size_t atLeast;      // controls the screen offers
+        std::string_view open{};  // an operation that opens a panel first
+        std::size_t sliders = 0;
     };
     for (const Case c : {Case{game::scenes::MainMenu, 7}, Case{game::scenes::CarSelection, 4},
-                         Case{game::scenes::LevelSelection, 33}, Case{game::scenes::GameOver, 5}}) {
-        SCOPED_TRACE(std::string(c.scene));
+                         Case{game::scenes::LevelSelection, 33}, Case{game::scenes::GameOver, 5},
+                         Case{game::scenes::MainMenu, 10, "OnSetting", 2},
+                         Case{game::scenes::GamePlay, 9, "OnPause", 6}}) {
+        SCOPED_TRACE(std::string(c.scene) + " " + std::string(c.open));
         TestWorld w{TestWorldDef{.content = true}};
         w.prefs().setInt("FirstTime", 1);
         w.prefs().setInt("UnlockedLevel", 30);
@@ -68,12 +77,19 @@ TEST(FocusReach, EveryControlOfEveryScreenIsReachableWithTheArrows) {
         w.prefs().setInt("Level", 4);
         w.start(c.scene);
         w.frames(1);
+        if (!c.open.empty()) {
+            ASSERT_TRUE(w.press(c.open));
+            w.frames(1);
+        }
         w.key(Key::Down);  // shows the focus
-        const ui::Button* first = w.ui().focus().focused();
+        const Component* first = w.ui().focus().focused();
         ASSERT_NE(first, nullptr);
         w.ui().layout(w.scene(), w.engine().input().windowSize());
         const auto buttons = w.ui().focus().focusable(w.ui());
         EXPECT_GE(buttons.size(), c.atLeast);
+        EXPECT_EQ(std::count_if(buttons.begin(), buttons.end(),
+                                [](Component* b) { return dynamic_cast<ui::Slider*>(b); }),
+                  static_cast<std::ptrdiff_t>(c.sliders));
         std::set<std::string> all;
         for (auto* b : buttons)
             all.insert(b->gameObject().name());

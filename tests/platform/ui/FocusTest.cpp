@@ -6,6 +6,7 @@
 #include "platform/ui/FocusNavigator.h"
 #include "platform/ui/FocusScope.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
 
@@ -53,7 +54,7 @@ struct FocusWorld : ::testing::Test {
         engine.frame(0);
     }
     int focusedId() const {
-        const Button* f = ui.focus().focused();
+        const Component* f = ui.focus().focused();
         if (!f) return 0;
         return std::stoi(f->gameObject().name().substr(6));
     }
@@ -217,4 +218,62 @@ TEST_F(FocusWorld, AFocusedButtonThatGoesLeavesTheFocusOnTheNearestOne) {
     buy->gameObject().setActive(true);
     engine.frame(0);
     EXPECT_EQ(focusedId(), 3);
+}
+
+TEST_F(FocusWorld, OnAFocusedSliderLeftAndRightMoveTheKnobAndUpAndDownLeaveIt) {
+    canvas->add<FocusScope>();
+    button(1, canvas.get(), {100, 100});
+    auto o = engine.scene().create("volume", canvas.get());
+    o->add<UiRect>(UiRectDef{.anchor = {0, 0}, .position = {100, 300}, .size = {300, 40}});
+    auto volume = o->add<Slider>(SliderDef{.value = 0.5f});
+    int changes = 0;
+    const Connection counted = volume->onValueChanged.connect([&] { ++changes; });
+    engine.frame(0);
+
+    key(Key::Down);
+    ASSERT_EQ(focusedId(), 1);
+    key(Key::Down);
+    ASSERT_EQ(ui.focus().focused(), volume.get());
+    key(Key::Right);
+    EXPECT_FLOAT_EQ(volume->value(), 0.55f);
+    key(Key::Left);
+    key(Key::Left);
+    EXPECT_FLOAT_EQ(volume->value(), 0.45f);
+    EXPECT_EQ(changes, 3) << "each step tells its listeners, as a drag does";
+    key(Key::Enter);
+    EXPECT_TRUE(presses->count.empty()) << "Enter on a slider presses nothing";
+
+    // Held, the knob runs on; at the end of the range it stops.
+    engine.input().setKey(Key::Right, true);
+    for (int i = 0; i < static_cast<int>(4.0f / Engine::kHeadlessFrame); ++i)
+        engine.frame(0);
+    engine.input().setKey(Key::Right, false);
+    EXPECT_FLOAT_EQ(volume->value(), 1.0f);
+    EXPECT_EQ(ui.focus().focused(), volume.get());
+
+    key(Key::Up);
+    EXPECT_EQ(focusedId(), 1);
+    key(Key::Right);
+    EXPECT_FLOAT_EQ(volume->value(), 1.0f) << "no longer focused: the arrows move the focus";
+}
+
+TEST(SliderStep, ATwentiethOfTheRangeAndAtLeastOneWholeNumber) {
+    struct Case {
+        SliderDef def;
+        int steps;
+        float want;
+    };
+    const Case cases[] = {
+        {{.min = 0, .max = 1, .value = 0.5f}, 1, 0.55f},
+        {{.min = 0, .max = 1, .value = 0.02f}, -1, 0.0f},
+        {{.min = 10, .max = 50, .value = 30, .wholeNumbers = true}, 1, 32},
+        {{.min = 0, .max = 5, .value = 2, .wholeNumbers = true}, -1, 1},
+        {{.min = 1, .max = 0, .value = 0.5f}, 2, 0.4f},  // a range set high to low
+    };
+    for (const Case& c : cases) {
+        Slider s(c.def);
+        s.step(c.steps);
+        EXPECT_FLOAT_EQ(s.value(), c.want)
+            << c.def.min << ".." << c.def.max << " from " << c.def.value << " by " << c.steps;
+    }
 }
