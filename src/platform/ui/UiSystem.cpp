@@ -55,7 +55,9 @@ bool UiSystem::interactableInHierarchy(const GameObject& object) {
 
 void UiSystem::layout(Scene& scene, glm::vec2 windowSize) {
     windowSize_ = windowSize;
-    scale_ = windowSize.y / kReferenceHeight;
+    // The reference screen fitted into the window: a window narrower than it shrinks the
+    // UI rather than pushing the corners' controls off its sides and over each other.
+    scale_ = std::min(windowSize.x / kReferenceWidth, windowSize.y / kReferenceHeight);
     nodes_.clear();
     nodeOf_.clear();
     std::vector<std::pair<int, GameObject*>> canvases;

@@ -76,6 +76,33 @@ TEST_F(UiWorld, AnchorsPivotsAndStretchScaleWithTheWindowHeight) {
     EXPECT_FLOAT_EQ(i.center().x, 960);
 }
 
+TEST_F(UiWorld, TheReferenceFrameIsFittedIntoWindowsOfEveryShape) {
+    // Two controls in the top corners, as the HUD has them: on no window do they meet.
+    auto left = box("left", nullptr,
+                    {.anchor = {0, 0}, .pivot = {0, 0}, .position = {20, 20}, .size = {600, 80}});
+    auto right = box("right", nullptr,
+                     {.anchor = {1, 0}, .pivot = {1, 0}, .position = {-20, 20}, .size = {600, 80}});
+    struct Case {
+        glm::vec2 window;
+        float scale;
+    };
+    const Case cases[] = {
+        {{1280, 720}, 1.0f},     // the reference itself
+        {{2560, 1080}, 1.5f},    // wider: by the height, the corners further apart
+        {{1024, 768}, 0.8f},     // narrower: by the width
+        {{720, 1100}, 0.5625f},  // a tall window
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.window.x) + "x" + std::to_string(c.window.y));
+        ui.layout(engine.scene(), c.window);
+        EXPECT_FLOAT_EQ(ui.scale(), c.scale);
+        const Rect l = left->get<UiRect>()->screenRect(), r = right->get<UiRect>()->screenRect();
+        EXPECT_FLOAT_EQ(l.width(), 600 * c.scale);
+        EXPECT_LT(l.max.x, r.min.x);
+        EXPECT_LE(r.max.x, c.window.x);
+    }
+}
+
 TEST_F(UiWorld, ATapClicksTheTopmostButtonOnly) {
     auto below = button("below", nullptr, {.size = {200, 100}});
     auto above = button("above", nullptr, {.size = {100, 50}});
