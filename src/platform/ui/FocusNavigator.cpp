@@ -68,6 +68,16 @@ FocusScope* scopeOf(const GameObject& object) {
 
 }  // namespace
 
+FocusNavigator::FocusNavigator()
+    : pulse_(tweeny::from(0.0f)
+                 .to(1.0f)
+                 .during(kPulseMs / 2)
+                 .via(tweeny::easing::sinusoidalInOut)
+                 .to(0.0f)
+                 .during(kPulseMs / 2)
+                 .via(tweeny::easing::sinusoidalInOut)) {
+}
+
 std::optional<std::size_t> FocusNavigator::pick(glm::vec2 from, Direction direction,
                                                 const std::vector<glm::vec2>& centres) {
     const glm::vec2 axis = unit(direction);
@@ -215,6 +225,9 @@ void FocusNavigator::update(Engine& engine, UiSystem& ui, bool laidOut) {
     const Direction direction = readDirection(in, engine.time().unscaledDeltaTime);
     const bool confirm = in.keyPressed(Key::Enter) || in.gamepadPressed(GamepadButton::A);
     const bool asked = direction != Direction::None || confirm;
+    // Each move starts the ring at rest, where the eye is going.
+    shownFor_ = asked ? 0.0 : shownFor_ + engine.time().unscaledDeltaTime;
+    ringOut_ = pulse_.seek(static_cast<std::int32_t>(std::fmod(shownFor_ * 1000.0, kPulseMs)));
     if (!asked && !visible_) return;
     if (engine.services().state<ActiveFocusScopes>().count == 0) {
         focus_.reset();
@@ -267,7 +280,7 @@ void FocusNavigator::paint(Painter& painter, const UiSystem& ui) const {
     for (const UiSystem::Node& n : ui.nodes()) {
         if (n.object != &f->gameObject()) continue;
         const float s = ui.scale();
-        const float pad = 7.0f * s;
+        const float pad = (6.0f + 4.0f * ringOut_) * s;
         const Color ring = palette::yellow;
         const Color edge(0.05f, 0.07f, 0.15f, 0.9f);
         const Image* image = n.object->get<Image>();

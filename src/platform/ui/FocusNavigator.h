@@ -22,6 +22,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Rect.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Tween.h"
 
 #include <glm/vec2.hpp>
 
@@ -46,6 +47,11 @@ public:
     static constexpr float kFirstRepeat = 0.45f;
     static constexpr float kRepeatInterval = 0.14f;
     static constexpr float kStickThreshold = 0.55f;
+    // The ring breathes out and back in this long, so it reads as the focus even round
+    // a button whose own yellow edge says it is selected.
+    static constexpr int kPulseMs = 1100;
+
+    FocusNavigator();
 
     enum class Direction { None, Left, Right, Up, Down };
 
@@ -93,6 +99,9 @@ private:
     Direction repeating_ = Direction::None;
     float heldFor_ = 0.0f;
     float nextRepeat_ = kFirstRepeat;
+    tweeny::tween<float> pulse_;  // 0..1..0: how far the ring stands out
+    double shownFor_ = 0.0;       // real seconds since the ring last moved
+    float ringOut_ = 0.0f;
 };
 
 }  // namespace platform::ui
