@@ -15,12 +15,16 @@ namespace game::validation {
 
 using namespace platform;
 
-HeadlessGame::HeadlessGame(const content::Content& content, int level, int vehicle)
-    : templates_(content.templates()) {
-    std::random_device rd;
-    folder_ = std::filesystem::temp_directory_path() /
-              fmt::format("curbside-play-{}-{}", ::getpid(), rd());
-    std::filesystem::create_directories(folder_);
+HeadlessGame::HeadlessGame(const content::Content& content, int level, int vehicle,
+                           const std::filesystem::path& dataFolder)
+    : folder_(dataFolder), templates_(content.templates()) {
+    if (folder_.empty()) {
+        std::random_device rd;
+        folder_ = std::filesystem::temp_directory_path() /
+                  fmt::format("curbside-play-{}-{}", ::getpid(), rd());
+        std::filesystem::create_directories(folder_);
+        ownsFolder_ = true;
+    }
     services_ = std::make_unique<services::AppServices>(services::ServicesConfig{
         .dataDir = folder_, .platform = services::Platform::Linux, .seed = 1, .headless = true});
     // Nothing of a drive is kept: no file, no database.
@@ -52,6 +56,7 @@ HeadlessGame::~HeadlessGame() {
     engine_.reset();
     prefs_.reset();
     services_.reset();
+    if (!ownsFolder_) return;
     std::error_code ec;
     std::filesystem::remove_all(folder_, ec);
 }

@@ -4,6 +4,7 @@
 
 #include "game/content/Content.h"
 
+#include <filesystem>
 #include <iosfwd>
 
 namespace game::validation {
@@ -23,10 +24,16 @@ struct ValidationRun {
     static constexpr float kFarClearance = 2.0f;
 };
 
+struct RunSettings {
+    double timeoutSeconds = 150.0;  // game time
+    // An existing folder the drive reports as its data folder; empty: one of its own.
+    std::filesystem::path dataFolder{};
+};
+
 // One run: "Level" and "Vehicle" set in a throwaway store, the GamePlay scene loaded,
 // the autopilot attached, frames until the HUD's isComplete or isFailed or the timeout.
 ValidationRun validateRun(const content::Content& content, int level, int vehicle,
-                          double timeoutSeconds = 150.0);
+                          const RunSettings& settings = {});
 
 // Every level with every vehicle; prints a table (with each run's clearance and, after
 // each level, its smallest) and a summary line to out. Returns 0 when every run
