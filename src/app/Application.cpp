@@ -15,6 +15,7 @@
 #include "game/state/Scenes.h"
 #include "game/validation/Autopilot.h"
 #include "game/validation/LevelValidator.h"
+#include "game/validation/ValidationWorker.h"
 #include "platform/ads/AdsScriptActions.h"
 #include "platform/ads/SimulatedAds.h"
 #include "platform/audio/AudioDevice.h"
@@ -353,7 +354,7 @@ int run(const Options& options) {
     // just closes).
     auto contentLoad =
         std::async(std::launch::async, [folder] { return game::content::Content::load(folder); });
-    const bool windowed = !options.headless && !options.validateLevels;
+    const bool windowed = !options.headless && !options.validateLevels && !options.validateWorker;
     const render::WindowDef windowDef{.vsync = !options.noFrameLimit, .visible = false};
     std::future<std::unique_ptr<ui::FontAtlas>> fonts;
     std::unique_ptr<render::Window> window;
@@ -378,8 +379,23 @@ int run(const Options& options) {
                      e.what());
         return 1;
     }
-    // Every level with every vehicle, each in an engine of its own.
-    if (options.validateLevels) return game::validation::validateLevels(*content, std::cout);
+    // Every level with every vehicle, each in an engine of its own, shared out to a
+    // copy of this program per core: the game's instance slots are process-wide.
+    if (options.validateLevels) {
+        game::validation::ValidationOptions validation{
+            .workers = game::validation::availableCores(),
+            .workerCommand = {"/proc/self/exe", "--validate-worker"}};
+        if (options.verbose) validation.workerCommand.push_back("--verbose");
+        return game::validation::validateLevels(*content, std::cout, validation);
+    }
+    if (options.validateWorker) {
+        const auto drive = [&](const game::validation::RunJob& job) {
+            return game::validation::validateRun(
+                *content, job.level, job.vehicle,
+                game::validation::RunSettings{.dataFolder = options.dataDir});
+        };
+        return game::validation::serveRuns(*content, drive, std::cin, std::cout);
+    }
     if (windowed && !window) {
         std::fprintf(stderr, "curbside: cannot open the game window: %s\n", windowError.c_str());
         return 1;

@@ -75,6 +75,10 @@ std::optional<Options> parseCommandLine(const std::vector<std::string>& args, st
         } else if (a == "--validate-levels") {
             o.validateLevels = true;
             o.headless = true;
+        } else if (a == "--validate-worker") {
+            // Not in the synopsis: --validate-levels starts these copies of itself.
+            o.validateWorker = true;
+            o.headless = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {

@@ -22,6 +22,8 @@ struct Options {
     double maxSeconds = 0.0;
     bool dumpPrefs = false;
     bool validateLevels = false;
+    // Internal: a worker of --validate-levels, answering runs on stdin and stdout.
+    bool validateWorker = false;
     std::filesystem::path screenshotDir;
     bool verbose = false;       // info lines on the console too
     bool noFrameLimit = false;  // frames as fast as the machine draws them (benchmarks)

@@ -5,6 +5,7 @@
 #include "game/state/Tags.h"
 #include "game/validation/Autopilot.h"
 #include "game/validation/HeadlessGame.h"
+#include "game/validation/ValidationPool.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -15,11 +16,13 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <sched.h>
 #include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <type_traits>
@@ -113,6 +116,54 @@ private:
     float moved_ = 0.0f;
 };
 
+// The table, printed in level and vehicle order however the runs come in.
+class ValidationTable {
+public:
+    ValidationTable(const content::Content& content, std::ostream& out)
+        : content_(content), out_(out) {
+        out_ << fmt::format("{:<6} {:<20} {:<10} {:>10} {:>8} {:>10}\n", "level", "vehicle",
+                            "completed", "collisions", "seconds", "clearance");
+    }
+
+    // Runs arrive level by level, vehicle by vehicle; the last vehicle's run closes
+    // the level with its smallest clearance.
+    void add(const ValidationRun& r) {
+        r.passed() ? ++good_ : ++bad_;
+        const std::string& name = content_.vehicles()[static_cast<std::size_t>(r.vehicle)].name;
+        if (tightestVehicle_.empty() || r.clearance < tightest_) {
+            tightest_ = r.clearance;
+            tightestVehicle_ = name;
+        }
+        const std::string why = r.trouble.empty() ? "" : fmt::format(" ({})", r.trouble);
+        out_ << fmt::format("{:<6} {:<20} {:<10} {:>10} {:>8.1f} {:>9.2f}m{}\n", r.level, name,
+                            r.completed ? "yes" : "no", r.collisions, r.seconds, r.clearance,
+                            r.passed() ? "" : "   <- FAILED" + why);
+        if (r.vehicle + 1 == static_cast<int>(content_.vehicles().size())) {
+            out_ << fmt::format("level {}: smallest clearance to a barrier {:.2f} m ({})\n",
+                                r.level, tightest_, tightestVehicle_);
+            tightest_ = ValidationRun::kFarClearance;
+            tightestVehicle_.clear();
+        }
+        out_.flush();
+    }
+
+    int finish(std::chrono::steady_clock::time_point began) {
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        out_ << fmt::format("validate-levels: {} runs passed, {} failed, in {:.0f} s\n", good_,
+                            bad_, wall);
+        out_.flush();
+        return bad_ == 0 ? 0 : 1;
+    }
+
+private:
+    const content::Content& content_;
+    std::ostream& out_;
+    int good_ = 0, bad_ = 0;
+    float tightest_ = ValidationRun::kFarClearance;
+    std::string tightestVehicle_;
+};
+
 // One empty data folder for every drive of a validation, removed at the end.
 class SharedFolder {
 public:
@@ -144,6 +195,7 @@ ValidationRun validateRun(const content::Content& content, int level, int vehicl
     Engine& engine = game.engine();
     if (!game.attachAutopilot()) {
         log::error("validate: level {} vehicle {}: no player vehicle", level, vehicle);
+        result.trouble = "no player vehicle";
         return result;
     }
     const double start = engine.time().time;
@@ -170,40 +222,48 @@ ValidationRun validateRun(const content::Content& content, int level, int vehicl
     return result;
 }
 
-int validateLevels(const content::Content& content, std::ostream& out) {
+int validateLevels(const content::Content& content, std::ostream& out,
+                   const ValidationOptions& options) {
     const auto began = std::chrono::steady_clock::now();
-    out << fmt::format("{:<6} {:<20} {:<10} {:>10} {:>8} {:>10}\n", "level", "vehicle", "completed",
-                       "collisions", "seconds", "clearance");
-    int good = 0, bad = 0;
-    const int levels = static_cast<int>(content.levels().size());
-    const int vehicles = static_cast<int>(content.vehicles().size());
+    std::vector<int> levels = options.levels;
+    if (levels.empty())
+        for (int l = 1; l <= static_cast<int>(content.levels().size()); ++l)
+            levels.push_back(l);
+    std::vector<RunJob> jobs;
+    for (int l : levels)
+        for (int v = 0; v < static_cast<int>(content.vehicles().size()); ++v)
+            jobs.push_back({l, v});
+
     SharedFolder folder;
-    for (int l = 1; l <= levels; ++l) {
-        float tightest = ValidationRun::kFarClearance;
-        std::string tightestVehicle;
-        for (int v = 0; v < vehicles; ++v) {
-            const ValidationRun r =
-                validateRun(content, l, v, RunSettings{.dataFolder = folder.path()});
-            const bool ok = r.completed && r.collisions == 0;
-            ok ? ++good : ++bad;
-            const std::string& name = content.vehicles()[static_cast<std::size_t>(v)].name;
-            if (tightestVehicle.empty() || r.clearance < tightest) {
-                tightest = r.clearance;
-                tightestVehicle = name;
-            }
-            out << fmt::format("{:<6} {:<20} {:<10} {:>10} {:>8.1f} {:>9.2f}m{}\n", l, name,
-                               r.completed ? "yes" : "no", r.collisions, r.seconds, r.clearance,
-                               ok ? "" : "   <- FAILED");
-            out.flush();
-        }
-        out << fmt::format("level {}: smallest clearance to a barrier {:.2f} m ({})\n", l, tightest,
-                           tightestVehicle);
+    ValidationTable table(content, out);
+    if (options.workers <= 1 || options.workerCommand.empty() || folder.path().empty()) {
+        for (const RunJob& job : jobs)
+            table.add(validateRun(content, job.level, job.vehicle,
+                                  RunSettings{.dataFolder = folder.path()}));
+        return table.finish(began);
     }
-    const double wall =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    out << fmt::format("validate-levels: {} runs passed, {} failed, in {:.0f} s\n", good, bad,
-                       wall);
-    return bad == 0 ? 0 : 1;
+
+    std::vector<std::string> command = options.workerCommand;
+    command.insert(command.end(), {"--data-dir", folder.path().string()});
+    ValidationPool pool(PoolDef{.command = std::move(command),
+                                .workers = options.workers,
+                                .runTimeout = options.runTimeout});
+    // Each run is printed once every run before it is in.
+    std::vector<std::optional<ValidationRun>> results(jobs.size());
+    std::size_t printed = 0;
+    pool.run(jobs, [&](std::size_t index, ValidationRun run) {
+        results[index] = std::move(run);
+        while (printed < results.size() && results[printed])
+            table.add(*results[printed++]);
+    });
+    return table.finish(began);
+}
+
+int availableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+    return std::max(1, CPU_COUNT(&set));
 }
 
 }  // namespace game::validation
