@@ -220,6 +220,7 @@ struct World::Impl {
     std::vector<ContactEvent> pending;  // exits from destroy/disable, handed out next step
     std::vector<ContactEvent> events;
 
+    std::uint64_t revision = 0;
     bool timing = false;
     BulletTime bulletTime;
 };
@@ -283,6 +284,7 @@ BodyId World::create(const BodyDef& def) {
     if (record->enabled) impl_->addToWorld(*record);
     slot.record = std::move(record);
     ++impl_->liveBodies;
+    ++impl_->revision;
     return slot.record->id;
 }
 
@@ -295,6 +297,7 @@ bool World::destroy(BodyId id) {
     if (++slot.generation == 0) slot.generation = 1;
     impl_->freeSlots.push_back(id.index);
     --impl_->liveBodies;
+    ++impl_->revision;
     return true;
 }
 
@@ -332,6 +335,7 @@ const std::vector<ContactEvent>& World::step(float dt) {
             impl.world.stepSimulation(dt, 0);
         }
         impl.contacts.collect(impl.world, impl.events);
+        ++impl.revision;
     }
     // An insertion sort: stable, and no buffer to allocate for the handful of events a
     // step has.
@@ -357,6 +361,10 @@ void World::timeBulletSteps(bool on) {
     if (on) impl_->bulletTime = {};
 }
 
+std::uint64_t World::revision() const {
+    return impl_->revision;
+}
+
 World::BulletTime World::bulletTime() const {
     return impl_->bulletTime;
 }
@@ -376,6 +384,17 @@ std::optional<BodyType> World::type(BodyId id) const {
     const BodyRecord* record = impl_->find(id);
     if (!record) return std::nullopt;
     return record->type;
+}
+
+std::optional<Bounds> World::bounds(BodyId id) const {
+    const BodyRecord* record = impl_->find(id);
+    if (!record || !record->body->isInWorld()) return std::nullopt;
+    // From the pose now: the broadphase's box of a dynamic body is from before its
+    // last integration.
+    btVector3 min;
+    btVector3 max;
+    record->body->getCollisionShape()->getAabb(record->body->getWorldTransform(), min, max);
+    return Bounds{toGlm(min), toGlm(max)};
 }
 
 std::optional<std::uint64_t> World::userData(BodyId id) const {
@@ -403,6 +422,7 @@ bool World::teleport(BodyId id, const glm::vec3& position, const glm::quat& rota
     if (mode == VelocityMode::Clear || record->type != BodyType::Dynamic) impl_->stop(body);
     record->hasTarget = false;
     impl_->refreshAabb(*record);
+    ++impl_->revision;
     return true;
 }
 
@@ -464,6 +484,7 @@ bool World::setKinematic(BodyId id, bool kinematic) {
         impl_->makeDynamic(*record);
     }
     if (inWorld) impl_->addToWorld(*record);
+    ++impl_->revision;
     return true;
 }
 
@@ -478,6 +499,7 @@ bool World::setEnabled(BodyId id, bool enabled) {
     } else {
         impl_->removeFromWorld(*record);
     }
+    ++impl_->revision;
     return true;
 }
 
@@ -505,6 +527,7 @@ bool World::setScale(BodyId id, const glm::vec3& scale) {
                                                                          &impl_->dispatcher);
         impl_->refreshAabb(*record);
     }
+    ++impl_->revision;
     return true;
 }
 

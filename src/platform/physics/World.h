@@ -47,6 +47,12 @@ struct Nearby {
     glm::vec3 probePoint{0.0f};  // on the probe
 };
 
+// An axis-aligned box in the world.
+struct Bounds {
+    glm::vec3 min{0.0f};
+    glm::vec3 max{0.0f};
+};
+
 struct RayHit {
     BodyId body;
     std::uint64_t userData = 0;
@@ -90,6 +96,11 @@ public:
     const std::vector<ContactEvent>& step(float dt);
     const std::vector<ContactEvent>& events() const;
 
+    // Rises whenever a body may have moved, appeared, gone, changed its shape or left
+    // or rejoined the simulation (each step, each call that does so from outside): a
+    // query of the world whose answer was taken at the same revision still holds.
+    std::uint64_t revision() const;
+
     // Time spent inside Bullet's own stepSimulation, summed from when timing was
     // switched on: the floor a level's frame is measured against. Off by default (it
     // costs two clock reads a step); switching it on starts the sums from zero.
@@ -103,6 +114,9 @@ public:
     // Mutators return false for a stale handle or a body of the wrong type.
     std::optional<Pose> pose(BodyId id) const;
     std::optional<BodyType> type(BodyId id) const;
+    // The bounds of the body's shape where it is now, margin included; nullopt for a
+    // stale handle or a disabled body.
+    std::optional<Bounds> bounds(BodyId id) const;
     std::optional<std::uint64_t> userData(BodyId id) const;
     bool setUserData(BodyId id, std::uint64_t userData);
 

@@ -35,6 +35,30 @@ constexpr float kFaceSlack = 0.02f;
 // corner sensors see a little way round.
 constexpr float kSideReach = 0.3f;
 
+// Room for the collision margins and rounding between the bounds and the closest points.
+constexpr float kReachSlack = 0.1f;
+
+// Whether a world box may hold a point ahead of either bumper, no further than the
+// range from the car and no further to the side than the corner sensors see.
+bool withinReach(const physics::Bounds& bounds, const glm::vec3& carPosition,
+                 const glm::mat3& toCar, const glm::vec3& chassisCenter, const glm::vec3& half) {
+    const glm::vec3 centre =
+        toCar * ((bounds.min + bounds.max) * 0.5f - carPosition) - chassisCenter;
+    const glm::vec3 extent = glm::vec3(glm::abs(toCar[0]) * (bounds.max.x - bounds.min.x) +
+                                       glm::abs(toCar[1]) * (bounds.max.y - bounds.min.y) +
+                                       glm::abs(toCar[2]) * (bounds.max.z - bounds.min.z)) *
+                             0.5f;
+    const glm::vec3 low = centre - extent;
+    const glm::vec3 high = centre + extent;
+    const float range = ParkingSensors::kRange + kReachSlack;
+    if (low.x > half.x + kSideReach + kReachSlack || high.x < -half.x - kSideReach - kReachSlack)
+        return false;
+    if (low.y > half.y + range || high.y < -half.y - range) return false;
+    const bool front = high.z > half.z - kFaceSlack - kReachSlack && low.z < half.z + range;
+    const bool rear = low.z < -half.z + kFaceSlack + kReachSlack && high.z > -half.z - range;
+    return front || rear;
+}
+
 }  // namespace
 
 ParkingSensors::ParkingSensors() : DrivingAid(keys::ParkSensorsOff) {
@@ -55,17 +79,32 @@ int ParkingSensors::barsAt(float gap) {
 }
 
 void ParkingSensors::measure(const vehicle::VehicleController& car) {
+    physics::PhysicsSystem* physics = physics::PhysicsSystem::find(*this);
+    const vehicle::RaycastCar& built = *car.car();
+    // Nothing moved since the last look (a frame without a physics step): same gaps.
+    if (physics && measured_ && measured_->revision == physics->world().revision() &&
+        measured_->body == built.body()) {
+        return;
+    }
     front_.reset();
     rear_.reset();
-    physics::PhysicsSystem* physics = physics::PhysicsSystem::find(*this);
+    measured_.reset();
     if (!physics) return;
-    const vehicle::RaycastCar& built = *car.car();
+    measured_ = Measured{physics->world().revision(), built.body()};
     const vehicle::CarDef& def = built.def();
     const physics::Pose pose = built.pose();
     const glm::quat toCar = glm::inverse(pose.rotation);
     // One distance query of the car's own body: the closest point of anything ahead of
-    // a bumper lies on that bumper's face, so its gap is the gap to the bumper.
-    const auto obstacle = [physics](physics::BodyId body) {
+    // a bumper lies on that bumper's face, so its gap is the gap to the bumper. That
+    // point lies in the body's bounds, so a body whose bounds miss both ends' reach
+    // cannot count: it is left out before its shape is tested.
+    const physics::World& world = physics->world();
+    const glm::mat3 toCarBasis = glm::mat3_cast(toCar);
+    const glm::vec3 half = def.chassisHalfExtents;
+    const auto obstacle = [&](physics::BodyId body) {
+        const std::optional<physics::Bounds> bounds = world.bounds(body);
+        if (!bounds || !withinReach(*bounds, pose.position, toCarBasis, def.chassisCenter, half))
+            return false;
         const GameObject* other = physics->objectOf(body);
         return other && (other->hasTag(tags::Barrier) || other->hasTag(tags::Hurdle));
     };
@@ -95,6 +134,7 @@ void ParkingSensors::onUpdate() {
     } else {
         front_.reset();
         rear_.reset();
+        measured_.reset();
     }
     display(frontDisplay, front_, frontShown_);
     display(rearDisplay, rear_, rearShown_);

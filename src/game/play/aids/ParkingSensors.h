@@ -9,10 +9,12 @@
 #include "game/play/aids/DrivingAid.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
+#include "platform/physics/BodyId.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -57,6 +59,12 @@ private:
     void sound(float dt);
 
     std::optional<float> front_, rear_;
+    // The world's revision and the car's body the gaps were measured at.
+    struct Measured {
+        std::uint64_t revision;
+        platform::physics::BodyId body;
+    };
+    std::optional<Measured> measured_;
     int frontShown_ = -2, rearShown_ = -2;  // what each end shows (see display); -2: not yet
     float sinceBeep_ = 0.0f;
 };
