@@ -3,14 +3,15 @@
 #include "game/state/Keys.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
-#include "platform/render/MeshBuilder.h"
 #include "platform/vehicle/VehicleController.h"
 
 #include <glm/geometric.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <utility>
 
 namespace game {
 
@@ -46,13 +47,28 @@ RearAxle rearAxleOf(const vehicle::CarDef& car) {
     return axle;
 }
 
-// A flat quad on the ground, facing up whichever way its corners run.
-void quad(render::MeshBuilder& mb, glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d,
+// A flat quad on the ground, facing up whichever way its corners run. Written straight
+// into the mesh: shapes are made while the car backs up and steers, 73 quads each.
+void quad(render::MeshData& mesh, glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d,
           const glm::vec4& color) {
     std::array<glm::vec3, 4> p{glm::vec3(a.x, kLift, a.y), glm::vec3(b.x, kLift, b.y),
                                glm::vec3(c.x, kLift, c.y), glm::vec3(d.x, kLift, d.y)};
     if (glm::cross(p[1] - p[0], p[2] - p[0]).y < 0.0f) std::reverse(p.begin(), p.end());
-    mb.face(p, color);
+    // The polygon's normal by Newell's sums, which on level ground is all height.
+    float up = 0.0f;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        const glm::vec3& from = p[i];
+        const glm::vec3& to = p[(i + 1) % p.size()];
+        up += (from.z - to.z) * (from.x + to.x);
+    }
+    if (!(std::fabs(up) > 1e-12f)) return;  // a sliver with no area
+    const glm::vec3 normal(0.0f, up > 0.0f ? 1.0f : -1.0f, 0.0f);
+    const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
+    for (const glm::vec3& corner : p) {
+        mesh.vertices.push_back({corner, normal, color});
+        mesh.bounds.expand(corner);
+    }
+    mesh.indices.insert(mesh.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
 glm::vec2 across(glm::vec2 along) {
@@ -99,7 +115,10 @@ std::shared_ptr<const render::MeshData> ReverseGuide::shapeFor(const vehicle::Ca
     auto& shape = shapes_[step];
     if (shape) return shape;
     const auto paths = wheelPaths(car, static_cast<float>(step) * kSteerStep, kSamples);
-    render::MeshBuilder mb;
+    render::MeshData mesh;
+    constexpr std::size_t kQuads = 2 * (kSamples - 1) + kBands.size();
+    mesh.vertices.reserve(4 * kQuads);
+    mesh.indices.reserve(6 * kQuads);
     const float stride = kBands.back() / static_cast<float>(kSamples - 1);
     auto bandOf = [&](float behind) {
         std::size_t band = 0;
@@ -113,7 +132,7 @@ std::shared_ptr<const render::MeshData> ReverseGuide::shapeFor(const vehicle::Ca
             const glm::vec2 b = path[static_cast<std::size_t>(i + 1)];
             const glm::vec2 side = across(b - a) * (kLineWidth * 0.5f);
             const float behind = (static_cast<float>(i) + 0.5f) * stride;
-            quad(mb, a + side, a - side, b - side, b + side, kBandColors[bandOf(behind)]);
+            quad(mesh, a + side, a - side, b - side, b + side, kBandColors[bandOf(behind)]);
         }
     }
     for (std::size_t band = 0; band < kBands.size(); ++band) {
@@ -121,9 +140,9 @@ std::shared_ptr<const render::MeshData> ReverseGuide::shapeFor(const vehicle::Ca
         const std::size_t at = static_cast<std::size_t>(std::clamp(i, 1, kSamples - 1));
         const glm::vec2 left = paths[0][at], right = paths[1][at];
         const glm::vec2 along = (paths[0][at - 1] - left) * (kLineWidth / stride);
-        quad(mb, left, right, right + along, left + along, kBandColors[band]);
+        quad(mesh, left, right, right + along, left + along, kBandColors[band]);
     }
-    shape = std::make_shared<const render::MeshData>(mb.build());
+    shape = std::make_shared<const render::MeshData>(std::move(mesh));
     return shape;
 }
 
