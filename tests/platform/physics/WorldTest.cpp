@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <utility>
 
 namespace platform::physics {
 namespace {
@@ -299,6 +301,59 @@ TEST(PhysicsWorld, RaysHitShapesExactly) {
 
 // Distance queries against the real shapes: a box, a post and a turned car-like compound
 // at known gaps from a probe, triggers and the ignored body left out.
+// A query answered at one revision holds while the revision stands: every way a
+// body can move, come or go raises it, and reading does not.
+TEST(PhysicsWorld, RevisionRisesWithEveryChangeAndOnlyThen) {
+    World world;
+    addGround(world);
+    const BodyId box = addBox(world, BodyType::Dynamic, {0, 2, 0}, glm::vec3(0.5f), 7);
+    const BodyId arm = addBox(world, BodyType::Kinematic, {3, 1, 0}, glm::vec3(0.5f), 8);
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"step", [&] { world.step(kStep); }},
+        {"teleport",
+         [&] {
+             world.teleport(box, {0, 3, 0}, glm::identity<glm::quat>());
+         }},
+        {"scale", [&] { world.setScale(box, glm::vec3(2.0f)); }},
+        {"disable", [&] { world.setEnabled(arm, false); }},
+        {"enable", [&] { world.setEnabled(arm, true); }},
+        {"kinematic", [&] { world.setKinematic(box, true); }},
+        {"create",
+         [&] {
+             addBox(world, BodyType::Static, {5, 1, 0}, glm::vec3(0.5f), 9);
+         }},
+        {"destroy", [&] { world.destroy(arm); }},
+    };
+    for (const auto& [what, change] : changes) {
+        const std::uint64_t before = world.revision();
+        change();
+        EXPECT_GT(world.revision(), before) << what;
+    }
+    const std::uint64_t before = world.revision();
+    (void)world.pose(box);
+    (void)world.bounds(box);
+    (void)world.near(box, 1.0f);
+    (void)world.raycast({0, 5, 0}, {0, -1, 0});
+    EXPECT_EQ(world.revision(), before);
+}
+
+TEST(PhysicsWorld, BoundsFollowTheBodyAtOnce) {
+    World world;
+    const BodyId box = addBox(world, BodyType::Dynamic, {0, 2, 0}, {0.5f, 1.0f, 0.5f}, 7);
+    world.teleport(box, {4, 2, 0}, glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));
+    const auto bounds = world.bounds(box);
+    ASSERT_TRUE(bounds);
+    // Turned onto its side: the long axis lies along x now.
+    EXPECT_NEAR(bounds->min.x, 3.0f, 0.05f);
+    EXPECT_NEAR(bounds->max.x, 5.0f, 0.05f);
+    EXPECT_NEAR(bounds->min.y, 1.5f, 0.05f);
+    EXPECT_NEAR(bounds->max.y, 2.5f, 0.05f);
+    world.setEnabled(box, false);
+    EXPECT_FALSE(world.bounds(box));
+    world.destroy(box);
+    EXPECT_FALSE(world.bounds(box));
+}
+
 TEST(PhysicsWorld, NearFindsEachSolidBodyWithItsGap) {
     World world;
     const BodyId wall = addBox(world, BodyType::Static, {0, 1, 2.8f}, {2, 1, 0.5f}, 10);
