@@ -6,6 +6,10 @@
 #include "platform/physics/ContactTracker.h"
 #include "platform/physics/ShapeRaycast.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
+#include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -554,6 +558,62 @@ std::optional<RayHit> World::raycast(const glm::vec3& from, const glm::vec3& to,
 
 namespace {
 
+struct Closest {
+    bool found = false;
+    float distance = 0.0f;  // 0 when they overlap
+    btVector3 onA{0, 0, 0};
+    btVector3 onB{0, 0, 0};
+};
+
+// The closest points of two shapes no more than `within` apart, as Bullet's pair test
+// finds them (GJK on each pair of convex parts), without making and dropping a
+// collision algorithm and a manifold for every call. False, with nothing done, for a
+// shape that is neither convex nor a compound of such.
+bool closestParts(const btCollisionShape& a, const btTransform& ta, const btCollisionShape& b,
+                  const btTransform& tb, float within, Closest& best) {
+    if (a.isCompound()) {
+        const auto& compound = static_cast<const btCompoundShape&>(a);
+        for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+            if (!closestParts(*compound.getChildShape(i), ta * compound.getChildTransform(i), b, tb,
+                              within, best)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    if (b.isCompound()) {
+        const auto& compound = static_cast<const btCompoundShape&>(b);
+        for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+            if (!closestParts(a, ta, *compound.getChildShape(i), tb * compound.getChildTransform(i),
+                              within, best)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    if (!a.isConvex() || !b.isConvex()) return false;
+    const auto& convexA = static_cast<const btConvexShape&>(a);
+    const auto& convexB = static_cast<const btConvexShape&>(b);
+    btVoronoiSimplexSolver simplex;
+    btGjkEpaPenetrationDepthSolver penetration;
+    btGjkPairDetector gjk(&convexA, &convexB, &simplex, &penetration);
+    btGjkPairDetector::ClosestPointInput input;
+    input.m_transformA = ta;
+    input.m_transformB = tb;
+    const btScalar reach = btScalar(within) + convexA.getMargin() + convexB.getMargin();
+    input.m_maximumDistanceSquared = reach * reach;
+    btPointCollector result;
+    gjk.getClosestPoints(input, result, nullptr);
+    if (!result.m_hasResult) return true;
+    const float d = std::max(float(result.m_distance), 0.0f);
+    if (d > within || (best.found && d >= best.distance)) return true;
+    best.found = true;
+    best.distance = d;
+    best.onB = result.m_pointInWorld;
+    best.onA = result.m_pointInWorld + result.m_normalOnBInWorld * result.m_distance;
+    return true;
+}
+
 std::vector<Nearby> nearObject(btCollisionWorld& world, btBroadphaseInterface& broadphase,
                                btCollisionObject& probe, float within,
                                const btCollisionObject* ignore, const World::BodyFilter& wanted) {
@@ -568,6 +628,14 @@ std::vector<Nearby> nearObject(btCollisionWorld& world, btBroadphaseInterface& b
     for (const btCollisionObject* other : candidates.found) {
         const BodyRecord* record = BodyRecord::of(other);
         if (other == &probe || !record || (wanted && !wanted(record->id))) continue;
+        Closest parts;
+        if (closestParts(*probe.getCollisionShape(), probe.getWorldTransform(),
+                         *other->getCollisionShape(), other->getWorldTransform(), within, parts)) {
+            if (!parts.found) continue;
+            out.push_back(
+                {record->id, record->userData, parts.distance, toGlm(parts.onB), toGlm(parts.onA)});
+            continue;
+        }
         Gap gap(within);
         gap.probe = &probe;
         world.contactPairTest(&probe, const_cast<btCollisionObject*>(other), gap);

@@ -396,6 +396,26 @@ TEST(PhysicsWorld, NearFindsEachSolidBodyWithItsGap) {
         EXPECT_NEAR(n.point.z, 2.3f, 1e-3f);
         EXPECT_NEAR(n.probePoint.z, 0.9f, 1e-3f);
     }
+
+    // An arm of a compound (a hurdle's) counts where its part is, and overlapping is 0.
+    const BodyId arm = world.create(
+        {.type = BodyType::Kinematic,
+         .position = {-4, 1, 0},
+         .shape =
+             CompoundShapeDef{.children = {{.shape = BoxShapeDef{.halfExtents = glm::vec3(0.25f)},
+                                            .position = {2.0f, 0, 0}}}},
+         .userData = 15});
+    const ShapeDef small = BoxShapeDef{.halfExtents = glm::vec3(0.5f)};
+    const auto nearArm = world.near(small, at, 2.0f, {}, [&](BodyId id) { return id == arm; });
+    ASSERT_EQ(nearArm.size(), 1u);
+    EXPECT_NEAR(nearArm[0].distance, 1.25f, 1e-3f);  // its part's face at x -1.75
+    EXPECT_NEAR(nearArm[0].point.x, -1.75f, 1e-3f);
+    EXPECT_NEAR(nearArm[0].probePoint.x, -0.5f, 1e-3f);
+    const Pose onArm{{-2, 1, 0}, glm::identity<glm::quat>()};
+    const auto overlapping =
+        world.near(small, onArm, 1.0f, {}, [&](BodyId id) { return id == arm; });
+    ASSERT_EQ(overlapping.size(), 1u);
+    EXPECT_EQ(overlapping[0].distance, 0.0f);
 }
 
 }  // namespace
