@@ -78,6 +78,17 @@ TEST(ParkingSensors, ReadTheGapToABarrierAheadOfEitherBumper) {
     EXPECT_FALSE(play.sensors().panel->activeSelf());
 }
 
+TEST(ParkingSensors, AMovedBarrierIsReadAgainWithinOneSample) {
+    SensorPlay play;
+    play.wall(1.2f, true);
+    ASSERT_TRUE(play.sensors().front());
+    auto& wall = *play.walls.back();
+    wall.transform().setPosition(wall.transform().position() - glm::vec3(0.0f, 0.0f, 0.6f));
+    play.seconds(ParkingSensors::kSamplePeriod + 1.0 / 60.0);
+    ASSERT_TRUE(play.sensors().front());
+    EXPECT_NEAR(*play.sensors().front(), 0.6f, 0.02f);
+}
+
 TEST(ParkingSensors, ListenInDriveAndReverseOnlyAndNotWhenSwitchedOff) {
     SensorPlay play;
     play.wall(0.5f, true);

@@ -130,7 +130,11 @@ void ParkingSensors::onUpdate() {
         return;
     }
     if (listening) {
-        measure(*car);
+        sinceReading_ += time().deltaTime;
+        if (!measured_ || sinceReading_ >= kSamplePeriod) {
+            sinceReading_ = 0.0f;
+            measure(*car);
+        }
     } else {
         front_.reset();
         rear_.reset();

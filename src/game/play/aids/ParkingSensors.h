@@ -3,7 +3,10 @@
 // queries of the physics world (not from contacts). Shown as bars on the HUD, one to
 // four lit as the gap closes (green, yellow, orange, red) with the gap in metres, and
 // heard as a beep that quickens as the gap closes until it runs together from 0.3 m.
-// They listen in D and R below 15 km/h, as a car's do when parking.
+// They listen in D and R below 15 km/h, as a car's do when parking, and take a reading
+// twenty times a second, as a car's do: at parking speed that is a few centimetres of
+// travel, and the distance queries are the dearest thing a level frame does outside
+// the physics step.
 #pragma once
 
 #include "game/play/aids/DrivingAid.h"
@@ -25,6 +28,7 @@ public:
     static constexpr float kRange = 1.5f;      // metres from a bumper
     static constexpr float kMaxSpeed = 15.0f;  // km/h
     static constexpr int kBars = 4;
+    static constexpr float kSamplePeriod = 0.05f;  // seconds of game time between readings
 
     // Seconds from one beep to the next at a gap; from 0.3 m in, a beep's own length,
     // so the beeps run together.
@@ -67,6 +71,7 @@ private:
     std::optional<Measured> measured_;
     int frontShown_ = -2, rearShown_ = -2;  // what each end shows (see display); -2: not yet
     float sinceBeep_ = 0.0f;
+    float sinceReading_ = 0.0f;
 };
 
 }  // namespace game
