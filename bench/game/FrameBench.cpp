@@ -38,6 +38,7 @@
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -163,6 +164,12 @@ private:
     std::unique_ptr<app::StoreSync> storeSync_;
 };
 
+double processCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 bool haveDisplay(benchmark::State& state) {
     if (std::getenv("DISPLAY")) return true;
     state.SkipWithError("no display (run bench/run-windowed)");
@@ -176,6 +183,7 @@ void GameFrame(benchmark::State& state) {
     WindowedGame game(width, height, static_cast<int>(state.range(3)));
     render::QualitySettings::of(game.engine()).setLevel(static_cast<int>(state.range(2)));
     game.restart();  // past the first frames: batches built, shaders compiled
+    const double cpuStart = processCpuSeconds();
     for (auto _ : state) {
         game.track.next(game.engine().input());
         game.frame();
@@ -187,6 +195,11 @@ void GameFrame(benchmark::State& state) {
     }
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    // Every thread's CPU time, the rasteriser's included, per frame: steadier than the
+    // wall clock when other work shares the host.
+    state.counters["cpu_ms"] =
+        (processCpuSeconds() - cpuStart) * 1e3 /
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     const render::FrameStats& drawn = game.drawn();
     state.counters["draws"] = drawn.drawCalls;
     state.counters["shadow_draws"] = drawn.shadowDrawCalls;
@@ -200,8 +213,12 @@ void FloorFrame(benchmark::State& state) {
     int frame = 0;
     for (int i = 0; i < 30; ++i)
         floor.frame(static_cast<float>(frame++) * kFrame);
+    const double cpuStart = processCpuSeconds();
     for (auto _ : state)
         floor.frame(static_cast<float>(frame++) * kFrame);
+    state.counters["cpu_ms"] =
+        (processCpuSeconds() - cpuStart) * 1e3 /
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
@@ -285,33 +302,42 @@ BENCHMARK(EnterLevel)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// Collects the frame rates to print each game row beside its floor at the end.
+// Collects the frame rates and CPU times to print each game row beside the floor of its
+// size at the end.
 class Reporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-            auto it = run.counters.find("fps");
-            if (it == run.counters.end()) continue;
-            fps_[run.run_name.function_name + "/" + run.run_name.args].push_back(it->second);
+            auto fps = run.counters.find("fps");
+            auto cpu = run.counters.find("cpu_ms");
+            if (fps == run.counters.end() || cpu == run.counters.end()) continue;
+            Samples& row = rows_[run.run_name.function_name + "/" + run.run_name.args];
+            row.fps.push_back(fps->second);
+            row.cpuMs.push_back(cpu->second);
         }
     }
     void summary() const {
-        if (fps_.empty()) return;
-        std::printf("\nmedian fps (game row / floor of the same size, in this run)\n");
-        for (const auto& [name, values] : fps_) {
+        if (rows_.empty()) return;
+        std::printf(
+            "\nmedians (game row / floor of the same size, in this run; cpu: every "
+            "thread's time per frame)\n");
+        for (const auto& [name, row] : rows_) {
             if (name.rfind("GameFrame/", 0) != 0) continue;
             const std::string size = name.substr(10, name.find("/quality") - 10);
-            const auto floor = fps_.find("FloorFrame/" + size);
-            const double game = median(values);
-            if (floor == fps_.end()) {
-                std::printf("  %-40s %6.1f fps\n", name.c_str(), game);
+            const auto floor = rows_.find("FloorFrame/" + size);
+            const double fps = median(row.fps), cpu = median(row.cpuMs);
+            if (floor == rows_.end()) {
+                std::printf("  %-40s %6.1f fps   cpu %5.1f ms\n", name.c_str(), fps, cpu);
                 continue;
             }
-            const double bare = median(floor->second);
-            std::printf("  %-40s %6.1f fps   floor %6.1f fps   %.2fx the floor's frame time\n",
-                        name.c_str(), game, bare, bare / game);
+            const double bareFps = median(floor->second.fps);
+            const double bareCpu = median(floor->second.cpuMs);
+            std::printf(
+                "  %-40s %6.1f fps   floor %6.1f fps   %.2fx the floor's frame time"
+                "   cpu %5.1f / %5.1f ms %.2fx\n",
+                name.c_str(), fps, bareFps, bareFps / fps, cpu, bareCpu, cpu / bareCpu);
         }
     }
 
@@ -321,7 +347,11 @@ private:
         const std::size_t n = v.size();
         return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
     }
-    std::map<std::string, std::vector<double>> fps_;
+    struct Samples {
+        std::vector<double> fps;
+        std::vector<double> cpuMs;
+    };
+    std::map<std::string, Samples> rows_;
 };
 
 }  // namespace
