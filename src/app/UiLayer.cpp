@@ -19,20 +19,19 @@ namespace {
 
 constexpr const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;  // clip space
-layout(location = 1) in vec2 aUv;
-out vec2 vUv;
 void main() {
-    vUv = aUv;
     gl_Position = vec4(aPosition, 0.0, 1.0);
 }
 )";
 
 constexpr const char* kFragment = R"(#version 330 core
-in vec2 vUv;
 uniform sampler2D uLayer;
 out vec4 fragColor;
 void main() {
-    fragColor = texture(uLayer, vUv);
+    // The layer is the window's size: a plain load of the pixel's own texel, where a
+    // filtered sample costs the software rasteriser several times as much (at 1920x1080
+    // the HUD's tiles are a quarter of the window).
+    fragColor = texelFetch(uLayer, ivec2(gl_FragCoord.xy), 0);
 }
 )";
 
@@ -46,10 +45,7 @@ UiLayer::UiLayer() : program_("ui layer", kVertex, kFragment) {
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vertices_);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float),
-                          reinterpret_cast<const void*>(2 * sizeof(float)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
@@ -148,10 +144,8 @@ void UiLayer::coverTiles(const ImDrawData& data) {
     auto corner = [&](int px, int py) {
         const float x = static_cast<float>(std::min(px, size_.x));
         const float y = static_cast<float>(std::min(py, size_.y));
-        quads_.insert(quads_.end(),
-                      {x / static_cast<float>(size_.x) * 2.0f - 1.0f,
-                       y / static_cast<float>(size_.y) * 2.0f - 1.0f,
-                       x / static_cast<float>(size_.x), y / static_cast<float>(size_.y)});
+        quads_.insert(quads_.end(), {x / static_cast<float>(size_.x) * 2.0f - 1.0f,
+                                     y / static_cast<float>(size_.y) * 2.0f - 1.0f});
     };
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns;) {
@@ -171,7 +165,7 @@ void UiLayer::coverTiles(const ImDrawData& data) {
             corner(x0, y1);
         }
     }
-    vertexCount_ = static_cast<int>(quads_.size() / 4);
+    vertexCount_ = static_cast<int>(quads_.size() / 2);
     glBindBuffer(GL_ARRAY_BUFFER, vertices_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads_.size() * sizeof(float)),
                  quads_.data(), GL_STATIC_DRAW);
