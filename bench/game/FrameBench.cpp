@@ -195,8 +195,8 @@ void GameFrame(benchmark::State& state) {
     }
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    // Every thread's CPU time, the rasteriser's included, per frame: steadier than the
-    // wall clock when other work shares the host.
+    // Every thread's CPU time per frame, the rasteriser's included: what the frame's
+    // work took, beside how long it waited.
     state.counters["cpu_ms"] =
         (processCpuSeconds() - cpuStart) * 1e3 /
         static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
