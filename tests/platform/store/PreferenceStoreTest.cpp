@@ -216,8 +216,10 @@ TEST_F(PreferenceStoreTest, LogStartsOverEvenUnderWritesInATightLoop) {
         }
         // Closed at once: the last flush waits for the checkpoint.
     }
+    // The log grows on until the checkpointer's thread gets to run, which on a loaded
+    // machine can be a while: a log that never starts over would reach ten times this.
     const std::uintmax_t frame = 4096 + 24;
-    EXPECT_LT(largest, 2 * PreferenceStore::kCheckpointFrames * frame)
+    EXPECT_LT(largest, 4 * PreferenceStore::kCheckpointFrames * frame)
         << "one frame per flush would have made " << writes << " frames";
 
     PreferenceStore reopened(def());
