@@ -26,7 +26,7 @@ namespace {
 constexpr float kCasterReach = 80.0f;
 // The horizon fade runs over this share of the far distance, and ends just short of
 // the far plane so nothing is cut off while still visible.
-constexpr float kFogStart = 0.55f;
+constexpr float kFogStart = 0.2f;
 constexpr float kFogEnd = 0.97f;
 // The shadow map is drawn again every this many frames: a shadow that moves trails its
 // caster by a frame more, and the map costs half as much.
