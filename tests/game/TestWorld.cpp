@@ -8,6 +8,11 @@
 
 namespace test {
 
+const game::content::Content& shippedContent() {
+    static const game::content::Content c = game::content::Content::load(CURBSIDE_TEST_CONTENT);
+    return c;
+}
+
 using namespace platform;
 
 TestWorld::TestWorld(TestWorldDef def) {
@@ -30,7 +35,7 @@ TestWorld::TestWorld(TestWorldDef def) {
     engine_->services().provide(*store_);
     engine_->services().provide(ui_.toasts());
     if (def.content) {
-        const auto content = game::content::Content::load(CURBSIDE_TEST_CONTENT);
+        const game::content::Content& content = shippedContent();
         templates_ = content.templates();
         menus_ = content.menuTemplates();
         engine_->services().provide(templates_);

@@ -2,6 +2,7 @@
 // temporary folder, the UI system, the services, and every scene registered.
 #pragma once
 
+#include "game/content/Content.h"
 #include "game/menus/MenuTemplates.h"
 #include "game/play/PlayTemplates.h"
 #include "platform/core/Engine.h"
@@ -16,6 +17,9 @@
 #include <string>
 
 namespace test {
+
+// The game's own content from data/, read once for the whole test binary.
+const game::content::Content& shippedContent();
 
 struct TestWorldDef {
     std::optional<platform::services::Platform> platform = platform::services::Platform::Linux;

@@ -1,5 +1,7 @@
 // The templates as the level scene builds them: what comes first, the tags the
 // referee reads, the components the vehicle and the props carry.
+#include "TestWorld.h"
+
 #include "game/content/Content.h"
 #include "game/content/LevelGuide.h"
 #include "game/content/Looks.h"
@@ -25,8 +27,7 @@ using game::validation::HeadlessGame;
 namespace {
 
 const Content& content() {
-    static const Content c = Content::load(CURBSIDE_TEST_CONTENT);
-    return c;
+    return test::shippedContent();
 }
 
 void visit(GameObject& o, const std::function<void(GameObject&)>& fn) {

@@ -1,5 +1,7 @@
 #include "LevelPlay.h"
 
+#include "TestWorld.h"
+
 #include "game/state/Scenes.h"
 #include "game/state/Tags.h"
 #include "platform/core/Engine.h"
@@ -23,8 +25,7 @@ LevelPlay::LevelPlay(int level, int vehicle) : game_(content(), level, vehicle) 
 }
 
 const game::content::Content& LevelPlay::content() {
-    static const game::content::Content c = game::content::Content::load(CURBSIDE_TEST_CONTENT);
-    return c;
+    return test::shippedContent();
 }
 
 vehicle::VehicleController& LevelPlay::car() {

@@ -1,4 +1,6 @@
 // The autopilot on the shipped levels, and the geometry it decides with.
+#include "TestWorld.h"
+
 #include "game/content/Content.h"
 #include "game/content/LevelGuide.h"
 #include "game/play/GameManager.h"
@@ -20,8 +22,7 @@ using namespace game::validation;
 namespace {
 
 const Content& content() {
-    static const Content c = Content::load(CURBSIDE_TEST_CONTENT);
-    return c;
+    return test::shippedContent();
 }
 
 WorldBox box(glm::vec3 center, glm::vec3 half, float yawDegrees = 0.0f) {

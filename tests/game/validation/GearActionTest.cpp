@@ -1,5 +1,7 @@
 // The script's gear action on the real level scene: through the lever, and a
 // failure when the lever did not follow.
+#include "TestWorld.h"
+
 #include "game/content/Content.h"
 #include "game/play/DrivingActions.h"
 #include "game/play/GearShifter.h"
@@ -18,8 +20,7 @@ using game::validation::HeadlessGame;
 namespace {
 
 const Content& content() {
-    static const Content c = Content::load(CURBSIDE_TEST_CONTENT);
-    return c;
+    return test::shippedContent();
 }
 
 // Runs the script on level 1; the failure text, empty when it passed.

@@ -1,5 +1,7 @@
 // The level validation shared out to worker processes: the same table as one process
 // drives, and a worker that fails costs its own run and no other.
+#include "TestWorld.h"
+
 #include "game/content/Content.h"
 #include "game/validation/LevelValidator.h"
 #include "game/validation/ValidationWorker.h"
@@ -16,8 +18,7 @@ using namespace game::validation;
 namespace {
 
 const Content& content() {
-    static const Content c = Content::load(CURBSIDE_TEST_CONTENT);
-    return c;
+    return test::shippedContent();
 }
 
 struct Table {
