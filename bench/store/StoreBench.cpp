@@ -48,10 +48,16 @@ void fill(PreferenceStore& store) {
     store.flush();
 }
 
+// A store in a scratch folder, holding what fill() puts in it.
+struct FilledStore {
+    platform::ScratchFolder dir{"curbside-store-bench"};
+    PreferenceStore store{{.path = dir / "prefs.sqlite"}};
+    FilledStore() { fill(store); }
+};
+
 void BM_GetInt(benchmark::State& state) {
-    platform::ScratchFolder dir("curbside-store-bench");
-    PreferenceStore store({.path = dir / "prefs.sqlite"});
-    fill(store);
+    FilledStore filled;
+    PreferenceStore& store = filled.store;
     for (auto _ : state)
         benchmark::DoNotOptimize(store.getInt("TotalEarning", 0));
 }
@@ -79,9 +85,8 @@ void BM_UnorderedMapRead(benchmark::State& state) {
 BENCHMARK(BM_UnorderedMapRead);
 
 void BM_GetText(benchmark::State& state) {
-    platform::ScratchFolder dir("curbside-store-bench");
-    PreferenceStore store({.path = dir / "prefs.sqlite"});
-    fill(store);
+    FilledStore filled;
+    PreferenceStore& store = filled.store;
     for (auto _ : state)
         benchmark::DoNotOptimize(store.getText("PlayerName", ""));
 }
@@ -122,9 +127,8 @@ double timedCommit(PreferenceStore& store) {
 }
 
 void BM_SetIntAndFlush(benchmark::State& state) {
-    platform::ScratchFolder dir("curbside-store-bench");
-    PreferenceStore store({.path = dir / "prefs.sqlite"});
-    fill(store);
+    FilledStore filled;
+    PreferenceStore& store = filled.store;
     int value = 0;
     for (auto _ : state) {
         store.setInt("TotalEarning", ++value);
@@ -134,9 +138,8 @@ void BM_SetIntAndFlush(benchmark::State& state) {
 BENCHMARK(BM_SetIntAndFlush)->UseManualTime();
 
 void BM_Flush20Keys(benchmark::State& state) {
-    platform::ScratchFolder dir("curbside-store-bench");
-    PreferenceStore store({.path = dir / "prefs.sqlite"});
-    fill(store);
+    FilledStore filled;
+    PreferenceStore& store = filled.store;
     int value = 0;
     for (auto _ : state) {
         ++value;
@@ -149,9 +152,8 @@ BENCHMARK(BM_Flush20Keys)->UseManualTime();
 
 // A scene change: one changed key, then the syncing checkpoint.
 void BM_SetAndCheckpoint(benchmark::State& state) {
-    platform::ScratchFolder dir("curbside-store-bench");
-    PreferenceStore store({.path = dir / "prefs.sqlite"});
-    fill(store);
+    FilledStore filled;
+    PreferenceStore& store = filled.store;
     int value = 0;
     for (auto _ : state) {
         store.setInt("TotalEarning", ++value);
@@ -233,9 +235,8 @@ void timeStalls(benchmark::State& state, Write write, SceneChange sceneChange) {
 
 void BM_WorstStall20000Writes(benchmark::State& state) {
     for (auto _ : state) {
-        platform::ScratchFolder dir("curbside-store-bench");
-        PreferenceStore store({.path = dir / "prefs.sqlite"});
-        fill(store);
+        FilledStore filled;
+        PreferenceStore& store = filled.store;
         timeStalls(
             state,
             [&](int i) {
@@ -341,9 +342,8 @@ BENCHMARK(BM_WorstStall20000WritesMainThreadCheckpoints)
 // The store's part of a scene-load frame, after a scene's worth of writes: the flush
 // and the checkpoint request (the checkpoint itself runs on the worker meanwhile).
 void BM_SceneLoadFrame(benchmark::State& state) {
-    platform::ScratchFolder dir("curbside-store-bench");
-    PreferenceStore store({.path = dir / "prefs.sqlite"});
-    fill(store);
+    FilledStore filled;
+    PreferenceStore& store = filled.store;
     int value = 0;
     for (auto _ : state) {
         for (int i = 0; i < kWritesPerScene; ++i) {

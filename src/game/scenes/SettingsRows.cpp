@@ -74,10 +74,10 @@ ObjectPtr section(Scene& scene, std::string name, GameObject* parent, UiRectDef 
 }
 
 std::shared_ptr<Text> settingsNote(Scene& scene, std::string name, GameObject* parent,
-                                   UiRectDef rect, std::string text) {
+                                   UiRectDef rect, std::string text, float size) {
     return label(scene, std::move(name), parent, rect,
                  TextDef{.text = std::move(text),
-                         .size = 18,
+                         .size = size,
                          .color = withAlpha(palette::white, 0.75f),
                          .align = Align::Left,
                          .style = FontStyle::Regular,

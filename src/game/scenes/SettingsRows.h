@@ -25,7 +25,7 @@ ObjectPtr section(platform::Scene& scene, std::string name, platform::GameObject
 // A small left-aligned note in the settings' muted white, wrapped to its rect.
 std::shared_ptr<ui::Text> settingsNote(platform::Scene& scene, std::string name,
                                        platform::GameObject* parent, ui::UiRectDef rect,
-                                       std::string text);
+                                       std::string text, float size = 18.0f);
 
 struct SliderRowDef {
     std::string name;  // the slider's object: the controller's field

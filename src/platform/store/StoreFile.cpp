@@ -292,8 +292,9 @@ StoreFile::Opened StoreFile::openReadOnly(const fs::path& path, Opened out) {
             out.access = Access::ReadOnly;
             break;
         case Verdict::Held:
+        case Verdict::Unavailable:
             out.rows.clear();
-            out.access = Access::Held;
+            out.access = verdict.outcome == Verdict::Held ? Access::Held : Access::Unreadable;
             out.why = fmt::format("preference store {} {}", path.string(), verdict.reason);
             out.trouble = verdict.trouble;
             break;
@@ -305,12 +306,6 @@ StoreFile::Opened StoreFile::openReadOnly(const fs::path& path, Opened out) {
                 "preference store {} {} (it stays where it is until it can "
                 "be moved aside)",
                 path.string(), verdict.reason);
-            break;
-        case Verdict::Unavailable:
-            out.rows.clear();
-            out.access = Access::Unreadable;
-            out.why = fmt::format("preference store {} {}", path.string(), verdict.reason);
-            out.trouble = verdict.trouble;
             break;
     }
     return out;

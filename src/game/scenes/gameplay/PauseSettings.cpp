@@ -84,16 +84,12 @@ void controls(Parts& parts, GameObject& card, PauseFunc& pause, SettingsWidgets&
                                  .format = SliderValueLabel::oneDecimal,
                                  .fill = palette::purple},
                                 "GravityChange");
-    kit::label(parts.scene, "controlsHint", box.get(),
-               {.anchor = {0, 1}, .pivot = {0, 1}, .position = {16, -12}, .size = {kInner, 48}},
-               TextDef{.text = "Gravity: how fast the steering returns when you let go. "
-                               "Keyboard and gamepad always steer too.",
-                       .size = 16,
-                       .color = withAlpha(palette::white, 0.7f),
-                       .align = Align::Left,
-                       .style = FontStyle::Regular,
-                       .shadow = false,
-                       .wrap = true});
+    kit::settingsNote(
+        parts.scene, "controlsHint", box.get(),
+        {.anchor = {0, 1}, .pivot = {0, 1}, .position = {16, -12}, .size = {kInner, 48}},
+        "Gravity: how fast the steering returns when you let go. "
+        "Keyboard and gamepad always steer too.",
+        16.0f);
 }
 
 void difficulty(Parts& parts, GameObject& card, PauseFunc& pause, SettingsWidgets& w) {
