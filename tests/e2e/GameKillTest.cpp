@@ -38,6 +38,7 @@ using platform::store::PreferenceStore;
 struct Script {
     std::string text;
     std::map<int, int> sets;
+    int lines = 0;
 };
 
 Script makeScript(int firstValue) {
@@ -71,6 +72,7 @@ Script makeScript(int firstValue) {
         }
     }
     s.text = out.str();
+    s.lines = line;
     return s;
 }
 
@@ -107,6 +109,34 @@ int confirmed(const fs::path& log, const Script& script) {
     }
     return best;
 }
+
+// Follows a running game's log to the last script line it has started. The log is
+// flushed line by line, so what it says is what the game has reached.
+class ScriptProgress {
+public:
+    explicit ScriptProgress(fs::path log) : log_(std::move(log)) {}
+
+    int line() {
+        std::ifstream in(log_);
+        in.seekg(static_cast<std::streamoff>(read_));
+        constexpr std::string_view kStarted = "Script: line ";
+        std::string text;
+        // Only whole lines count; a line still being written is read next time.
+        while (std::getline(in, text) && !in.eof()) {
+            read_ += text.size() + 1;
+            const auto at = text.find(kStarted);
+            if (at == std::string::npos) continue;
+            const char* first = text.data() + at + kStarted.size();
+            std::from_chars(first, text.data() + text.size(), line_);
+        }
+        return line_;
+    }
+
+private:
+    fs::path log_;
+    std::size_t read_ = 0;
+    int line_ = 0;
+};
 
 std::string integrity(const fs::path& file) {
     platform::store::Database db;
@@ -149,22 +179,14 @@ TEST(GameKillTest, NothingFlushedIsLostAndTheStoreStaysSound) {
     std::mt19937 rng(seed);
     platform::log::configure({}, true);
 
-    // One run to the end, timed: the kills then land anywhere from the start-up to the
-    // script's end, whatever the build's speed.
+    // Each kill lands at a random point of the script's progress, not of the clock, so a
+    // loaded or a quick machine kills as often; now and then it lands in the start-up.
     const fs::path scriptFile = dir.path() / "round.jsonl";
     const fs::path log = dir.path() / "round.log";
-    std::ofstream(scriptFile) << makeScript(0).text;
-    const auto started = std::chrono::steady_clock::now();
-    const pid_t whole =
-        spawnGame(gameArgs(dir.path() / "whole", scriptFile, log), dir.path() / "round.out");
-    ASSERT_GT(whole, 0);
+    std::uniform_int_distribution<int> percent(0, 99);
+    std::uniform_int_distribution<int> startUpMs(5, 400);
+    std::uniform_int_distribution<int> afterMs(0, 20);
     int status = 0;
-    ASSERT_EQ(waitpid(whole, &status, 0), whole);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the script fails on its own";
-    const auto wholeMs = std::chrono::duration_cast<std::chrono::milliseconds>(
-                             std::chrono::steady_clock::now() - started)
-                             .count();
-    std::uniform_int_distribution<int> delayMs(5, static_cast<int>(std::max<long>(wholeMs, 50)));
 
     int next = 0;
     int earning = 0;
@@ -180,11 +202,35 @@ TEST(GameKillTest, NothingFlushedIsLostAndTheStoreStaysSound) {
 
         const pid_t pid = spawnGame(gameArgs(data, scriptFile, log), dir.path() / "round.out");
         ASSERT_GT(pid, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(rng)));
-        kill(pid, SIGKILL);
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        // Now and then a round runs faster than the timed one and ends first: checked all
-        // the same.
+        const bool inStartUp = percent(rng) < 10;
+        const int target = std::uniform_int_distribution<int>(1, script.lines)(rng);
+        ScriptProgress progress(log);
+        bool ended = false;
+        int stuckAt = -1;
+        if (inStartUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(startUpMs(rng)));
+        } else {
+            // A game that starts no line for two minutes is stuck; the kill ends it.
+            auto lastMove = std::chrono::steady_clock::now();
+            int reached = 0;
+            while (!ended && reached < target &&
+                   std::chrono::steady_clock::now() - lastMove < std::chrono::seconds(120)) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                ended = waitpid(pid, &status, WNOHANG) == pid;
+                if (const int now = progress.line(); now > reached) {
+                    reached = now;
+                    lastMove = std::chrono::steady_clock::now();
+                }
+            }
+            stuckAt = ended || reached >= target ? -1 : reached;
+            if (stuckAt < 0) std::this_thread::sleep_for(std::chrono::milliseconds(afterMs(rng)));
+        }
+        if (!ended) {
+            kill(pid, SIGKILL);
+            ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        }
+        ASSERT_LT(stuckAt, 0) << "the game stopped at line " << stuckAt;
+        // A round whose game ended before its kill is checked all the same.
         const bool killed = WIFSIGNALED(status);
         ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
             << "the game failed, exit status " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
@@ -216,6 +262,8 @@ TEST(GameKillTest, NothingFlushedIsLostAndTheStoreStaysSound) {
         unlocked = store.getInt("UnlockedLevel", 0);
         next = std::max(next, counter + 1);
     }
+    RecordProperty("kills", kills);
+    RecordProperty("levelsSeen", levelsSeen);
     EXPECT_GT(kills, kRounds / 2) << "the game mostly ended by itself: the test proves little";
     EXPECT_GT(next, 100) << "the game barely wrote: the test proves little";
     EXPECT_GT(levelsSeen, 0) << "no kill came after a level's end";
