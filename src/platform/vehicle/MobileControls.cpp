@@ -17,14 +17,6 @@ bool usable(const std::shared_ptr<GameObject>& object) {
     return object && object->alive() && UiSystem::interactableInHierarchy(*object);
 }
 
-// Read every physics step: the cheap question (is a pointer on it?) goes first, the walk
-// up the hierarchy only when one is.
-bool held(const std::shared_ptr<GameObject>& object) {
-    if (!object || !object->alive()) return false;
-    const auto* button = object->get<Button>();
-    return button && button->enabled() && button->held() && usable(object);
-}
-
 void show(const std::shared_ptr<GameObject>& object, bool visible) {
     if (object && object->alive()) object->setActive(visible);
 }
@@ -88,17 +80,29 @@ std::shared_ptr<GameObject> MobileControls::build(Scene& scene, GameObject& uiPa
     return holder;
 }
 
+// Read every physics step: the cheap question (is a pointer on it?) goes first, the walk
+// up the hierarchy only when one is.
+bool MobileControls::held(const std::shared_ptr<GameObject>& object, FoundButton& found) const {
+    if (!object || !object->alive()) return false;
+    if (found.object != object || !found.button || !found.button->alive()) {
+        found.object = object;
+        found.button = object->getShared<Button>();
+    }
+    const Button* button = found.button.get();
+    return button && button->enabled() && button->held() && usable(object);
+}
+
 bool MobileControls::leftHeld() const {
-    return held(leftArrow);
+    return held(leftArrow, buttons_[0]);
 }
 bool MobileControls::rightHeld() const {
-    return held(rightArrow);
+    return held(rightArrow, buttons_[1]);
 }
 bool MobileControls::gasHeld() const {
-    return held(gasPedal);
+    return held(gasPedal, buttons_[2]);
 }
 bool MobileControls::brakeHeld() const {
-    return held(brakePedal);
+    return held(brakePedal, buttons_[3]);
 }
 
 float MobileControls::wheelSteer() const {

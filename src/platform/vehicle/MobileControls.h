@@ -9,11 +9,15 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Instance.h"
 
+#include <array>
 #include <memory>
 
 namespace platform {
 class Scene;
+namespace ui {
+class Button;
 }
+}  // namespace platform
 
 namespace platform::vehicle {
 
@@ -50,6 +54,16 @@ public:
 
     // Shows the steering of the current mode; onUpdate does this every frame.
     void showCurrentMode();
+
+private:
+    // A control's button, found once for its object: the controls are asked every
+    // physics step. The object is held so that its address stays its own.
+    struct FoundButton {
+        std::shared_ptr<GameObject> object;
+        std::shared_ptr<ui::Button> button;
+    };
+    bool held(const std::shared_ptr<GameObject>& object, FoundButton& found) const;
+    mutable std::array<FoundButton, 4> buttons_;  // left, right, gas, brake
 };
 
 }  // namespace platform::vehicle

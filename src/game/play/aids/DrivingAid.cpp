@@ -47,8 +47,14 @@ std::optional<ParkingBay> DrivingAid::bay() const {
         if (zones.empty()) return std::nullopt;
         zone = zones.front()->shared_from_this();
         zone_ = zone;
+        bay_.reset();
     }
-    return ParkingBay::of(*zone);
+    const std::uint64_t stamp = zone->transform().changeStamp();
+    if (!bay_ || stamp != bayStamp_) {
+        bay_ = ParkingBay::of(*zone);
+        bayStamp_ = stamp;
+    }
+    return bay_;
 }
 
 }  // namespace game

@@ -6,8 +6,10 @@
 // failed, and while switched off it shows nothing and asks nothing of the physics.
 #pragma once
 
+#include "game/play/ParkingBay.h"
 #include "platform/core/Component.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -20,8 +22,6 @@ class VehicleController;
 }  // namespace platform
 
 namespace game {
-
-class ParkingBay;
 
 class DrivingAid : public platform::Component {
 public:
@@ -46,6 +46,9 @@ private:
     mutable std::weak_ptr<platform::GameObject> vehicle_;
     mutable platform::vehicle::VehicleController* controller_ = nullptr;
     mutable std::weak_ptr<platform::GameObject> zone_;  // found once
+    // The bay as of the zone's change stamp: a painted bay does not move as a rule.
+    mutable std::optional<ParkingBay> bay_;
+    mutable std::uint64_t bayStamp_ = 0;
 };
 
 }  // namespace game

@@ -1,16 +1,19 @@
 #include "game/play/aids/ReverseGuide.h"
 
 #include "game/state/Keys.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/vehicle/VehicleController.h"
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <utility>
 
 namespace game {
@@ -48,28 +51,36 @@ RearAxle rearAxleOf(const vehicle::CarDef& car) {
 }
 
 // A flat quad on the ground, facing up whichever way its corners run. Written straight
-// into the mesh: shapes are made while the car backs up and steers, 73 quads each.
+// into the mesh, on the ground plane's two coordinates: shapes are made while the car
+// backs up and steers, 73 quads each. The caller sets the bounds once at the end.
 void quad(render::MeshData& mesh, glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d,
           const glm::vec4& color) {
-    std::array<glm::vec3, 4> p{glm::vec3(a.x, kLift, a.y), glm::vec3(b.x, kLift, b.y),
-                               glm::vec3(c.x, kLift, c.y), glm::vec3(d.x, kLift, d.y)};
-    if (glm::cross(p[1] - p[0], p[2] - p[0]).y < 0.0f) std::reverse(p.begin(), p.end());
+    std::array<glm::vec2, 4> p{a, b, c, d};
+    const glm::vec2 ab = p[1] - p[0], ac = p[2] - p[0];
+    if (ab.y * ac.x - ab.x * ac.y < 0.0f) std::reverse(p.begin(), p.end());
     // The polygon's normal by Newell's sums, which on level ground is all height.
     float up = 0.0f;
     for (std::size_t i = 0; i < p.size(); ++i) {
-        const glm::vec3& from = p[i];
-        const glm::vec3& to = p[(i + 1) % p.size()];
-        up += (from.z - to.z) * (from.x + to.x);
+        const glm::vec2& from = p[i];
+        const glm::vec2& to = p[(i + 1) % p.size()];
+        up += (from.y - to.y) * (from.x + to.x);
     }
     if (!(std::fabs(up) > 1e-12f)) return;  // a sliver with no area
     const glm::vec3 normal(0.0f, up > 0.0f ? 1.0f : -1.0f, 0.0f);
     const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
-    for (const glm::vec3& corner : p) {
-        mesh.vertices.push_back({corner, normal, color});
-        mesh.bounds.expand(corner);
-    }
-    mesh.indices.insert(mesh.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    for (const glm::vec2& corner : p)
+        mesh.vertices.push_back({glm::vec3(corner.x, kLift, corner.y), normal, color});
+    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
+        mesh.indices.push_back(base + i);
 }
+
+// The shapes made so far, kept by the engine so that a level started over (the same car
+// again, as a rule) does not make them all again: one car's at a time, a few hundred
+// kilobytes at most.
+struct GuideShapes {
+    std::array<float, 4> car{};  // what a shape depends on: the rear axle and the bumper
+    std::map<int, std::shared_ptr<const render::MeshData>> byStep;
+};
 
 glm::vec2 across(glm::vec2 along) {
     const float length = glm::length(along);
@@ -112,7 +123,15 @@ std::array<std::vector<glm::vec2>, 2> ReverseGuide::wheelPaths(const vehicle::Ca
 
 std::shared_ptr<const render::MeshData> ReverseGuide::shapeFor(const vehicle::CarDef& car,
                                                                int step) {
-    auto& shape = shapes_[step];
+    auto& cache = engine().services().state<GuideShapes>();
+    const RearAxle axle = rearAxleOf(car);
+    const std::array<float, 4> key{axle.z, axle.halfTrack, axle.wheelbase,
+                                   car.chassisCenter.z - car.chassisHalfExtents.z};
+    if (cache.car != key) {
+        cache.car = key;
+        cache.byStep.clear();
+    }
+    auto& shape = cache.byStep[step];
     if (shape) return shape;
     const auto paths = wheelPaths(car, static_cast<float>(step) * kSteerStep, kSamples);
     render::MeshData mesh;
@@ -142,6 +161,14 @@ std::shared_ptr<const render::MeshData> ReverseGuide::shapeFor(const vehicle::Ca
         const glm::vec2 along = (paths[0][at - 1] - left) * (kLineWidth / stride);
         quad(mesh, left, right, right + along, left + along, kBandColors[band]);
     }
+    if (!mesh.vertices.empty()) {
+        glm::vec3 low = mesh.vertices.front().position, high = low;
+        for (const render::Vertex& v : mesh.vertices) {
+            low = glm::min(low, v.position);
+            high = glm::max(high, v.position);
+        }
+        mesh.bounds = {low, high};
+    }
     shape = std::make_shared<const render::MeshData>(std::move(mesh));
     return shape;
 }
@@ -162,7 +189,6 @@ void ReverseGuide::onLateUpdate() {
         lines_ = scene().create("guideLines", &car->gameObject());
         renderer_ =
             lines_->add<render::MeshRenderer>(render::MeshRendererDef{.castsShadow = false});
-        shapes_.clear();
     }
     const vehicle::CarDef& def = car->car()->def();
     const int step = static_cast<int>(std::lround(car->car()->steerAngle() / kSteerStep));

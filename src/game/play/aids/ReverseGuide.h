@@ -11,7 +11,6 @@
 #include <glm/vec2.hpp>
 
 #include <array>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -44,7 +43,6 @@ private:
 
     std::shared_ptr<platform::GameObject> lines_;  // a child of the car
     std::shared_ptr<platform::render::MeshRenderer> renderer_;
-    std::map<int, std::shared_ptr<const platform::render::MeshData>> shapes_;
 };
 
 }  // namespace game
