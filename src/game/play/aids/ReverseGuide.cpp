@@ -75,8 +75,8 @@ void quad(render::MeshData& mesh, glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::ve
 }
 
 // The shapes made so far, kept by the engine so that a level started over (the same car
-// again, as a rule) does not make them all again: one car's at a time, a few hundred
-// kilobytes at most.
+// again, as a rule) does not make them all again: one car's at a time, about 14 KB a
+// steering step, under 2 MB with the wheel turned through its whole range.
 struct GuideShapes {
     std::array<float, 4> car{};  // what a shape depends on: the rear axle and the bumper
     std::map<int, std::shared_ptr<const render::MeshData>> byStep;
