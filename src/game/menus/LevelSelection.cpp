@@ -116,6 +116,8 @@ void LevelSelection::LoadLevel(int levelNum) {
 void LevelSelection::LoadPlay() {
     if (levelNumber >= 1 && levelNumber <= unlockLevelNum)
         prefs(engine()).setInt(keys::Level, levelNumber);
+    // The hand says "pick a level, then play": done that, it has nothing more to say.
+    if (hand && hand->activeSelf()) OnHand();
     screens::load(loading, scenes::GamePlay, kWho);
 }
 

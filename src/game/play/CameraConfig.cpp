@@ -143,7 +143,9 @@ void CameraConfig::onCollisionEnter(const Contact& contact) {
     if (other.hasTag(tags::Barrier)) {
         if (!hud.isComp) {
             if (hud.warning) hud.warning->gameObject().setActive(true);
-            if (!hud.isWait) {
+            // The count stops at the contact that failed the level: the car coasting on
+            // into the barriers must not show "2 / 1" and a result of more than it took.
+            if (!hud.isWait && !hud.isFail) {
                 ++hud.downCollision;
                 log::info("Referee: barrier contact {} at {:.2f} s", hud.downCollision,
                           time().time);
@@ -154,7 +156,9 @@ void CameraConfig::onCollisionEnter(const Contact& contact) {
             temp = other.shared_from_this();
             const auto allowance =
                 GameManager::allowanceFor(prefs(engine()).getInt(keys::Expert, 0));
-            if (allowance && hud.downCollision == *allowance) {
+            // At or past the limit: a harder expertise picked in the pause menu after
+            // more contacts than it allows fails at the next one, not never.
+            if (allowance && !hud.isFail && hud.downCollision >= *allowance) {
                 hud.isFail = true;
                 prefs(engine()).setText(keys::CrashCause, keys::CrashCollisions);
                 hideControls();

@@ -76,6 +76,8 @@ void GearShifter::gearChange(float value) {
     GameObject* firstChild =
         car && car->gameObject().childCount() > 0 ? &car->gameObject().child(0) : nullptr;
     UIManager* hud = UIManager::instance.alive() ? UIManager::instance.get() : nullptr;
+    // The hand points at the lever until the player has used it: out of park, it is done.
+    if (g != 0 && hud && hud->hand && hud->hand->activeSelf()) hud->OnHandGear();
     switch (g) {
         case 2:
             active.requestGearChange(-1);

@@ -1,6 +1,7 @@
 #include "game/play/UIManager.h"
 
 #include "game/monetisation/AdsLoader.h"
+#include "game/settings/PauseFunc.h"
 #include "game/state/Keys.h"
 #include "game/state/LoadingManager.h"
 #include "game/state/Prefs.h"
@@ -58,13 +59,26 @@ void UIManager::onUpdate() {
     // second press would ask for another pause ad).
     if (!isPause && (input().keyPressed(Key::P) || input().gamepadPressed(GamepadButton::Start)))
         OnPause();
-    if (input().backPressed()) {
-        // The back key only shows and hides the panel and the banner; the time scale
-        // stays as it is and no pause ad is asked for.
-        isPause = !isPause;
-        if (auto* a = ads()) isPause ? a->HideBanner() : a->ShowBanner();
-        if (pausePanel) pausePanel->setActive(isPause);
+    if (input().backPressed()) backKey();
+}
+
+void UIManager::backKey() {
+    // The back key pauses and resumes as the buttons do, so the car never drives on
+    // behind the panel nor stays frozen once it is gone; it asks for no pause ad.
+    if (!isPause) {
+        if (auto* a = ads()) a->HideBanner();
+        isPause = true;
+        if (pausePanel) pausePanel->setActive(true);
+        engine().setTimeScale(0.0f);
+        return;
     }
+    // Over the panel, its free-coins offer goes first, as its close control does.
+    auto* pause = pausePanel ? pausePanel->get<PauseFunc>() : nullptr;
+    if (pause && pause->WatchVideo && pause->WatchVideo->activeSelf()) {
+        pause->WatchVideoFuncClose();
+        return;
+    }
+    OnResume();
 }
 
 std::optional<int> UIManager::earningFor(int expert, int collisions) {

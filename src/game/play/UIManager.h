@@ -84,6 +84,10 @@ public:
     void onCreate() override;
     void onStart() override;
     void onUpdate() override;
+
+private:
+    // Escape, or the pad's B or back: pauses, closes the panel's offer, or resumes.
+    void backKey();
 };
 
 }  // namespace game

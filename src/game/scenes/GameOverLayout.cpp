@@ -203,19 +203,23 @@ std::shared_ptr<Button> wayOn(Scene& scene, GameObject* canvas, GameOver& result
 kit::ObjectPtr rateCard(Scene& scene, GameObject* canvas, GameOver& result) {
     auto card =
         kit::panel(scene, "rateUsPanel", canvas,
-                   {.anchor = {1, 1}, .pivot = {1, 1}, .position = {-30, -44}, .size = {300, 250}},
+                   {.anchor = {1, 1}, .pivot = {1, 1}, .position = {-30, -44}, .size = {300, 270}},
                    ImageDef{.color = withAlpha(palette::ink, 0.93f),
                             .radius = 28,
                             .outline = palette::yellow,
                             .outlineWidth = 3});
     kit::label(scene, "rateTitle", card.get(),
-               {.anchor = {0, 0}, .pivot = {0, 0}, .position = {24, 24}, .size = {220, 40}},
-               TextDef{.text = "Enjoying Curbside?", .size = 25, .align = Align::Left});
+               {.anchor = {0, 0}, .pivot = {0, 0}, .position = {24, 20}, .size = {190, 68}},
+               TextDef{.text = "Enjoying Curbside?",
+                       .size = 25,
+                       .align = Align::Left,
+                       .valign = VAlign::Top,
+                       .wrap = true});
     for (int i = 0; i < 5; ++i)
         kit::panel(scene, "rateStar" + std::to_string(i + 1), card.get(),
                    {.anchor = {0.5f, 0},
                     .pivot = {0.5f, 0},
-                    .position = {-100.0f + 50.0f * static_cast<float>(i), 74},
+                    .position = {-100.0f + 50.0f * static_cast<float>(i), 98},
                     .size = {44, 44}},
                    ImageDef{.shape = Shape::None,
                             .icon = Icon::Star,

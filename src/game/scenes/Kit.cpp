@@ -162,11 +162,12 @@ Dialog dialog(Scene& scene, std::string name, GameObject* parent, const DialogDe
 
 std::shared_ptr<Button> closeButton(Scene& scene, std::string name, GameObject* card,
                                     Component& target, std::string operation) {
-    return button(
-        scene, std::move(name), card,
-        {.anchor = {1, 0}, .pivot = {0.5f, 0.5f}, .position = {-14, 14}, .size = {64, 64}},
-        ButtonStyle{.icon = Icon::Close, .color = palette::red, .round = true}, target,
-        std::move(operation));
+    // Inside the corner, not across it: a card's edge can lie right on the coins or the
+    // buttons of the screen behind, and a close control over them reads as theirs.
+    return button(scene, std::move(name), card,
+                  {.anchor = {1, 0}, .pivot = {1, 0}, .position = {-16, 16}, .size = {60, 60}},
+                  ButtonStyle{.icon = Icon::Close, .color = palette::red, .round = true}, target,
+                  std::move(operation));
 }
 
 void focusScope(GameObject& object, const std::shared_ptr<Button>& preferred) {

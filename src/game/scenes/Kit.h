@@ -77,7 +77,7 @@ struct Dialog {
 Dialog dialog(platform::Scene& scene, std::string name, platform::GameObject* parent,
               const DialogDef& def);
 
-// The close control in a card's top right corner.
+// The close control inside a card's top right corner.
 std::shared_ptr<ui::Button> closeButton(platform::Scene& scene, std::string name,
                                         platform::GameObject* card, platform::Component& target,
                                         std::string operation);

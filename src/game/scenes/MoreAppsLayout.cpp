@@ -87,10 +87,7 @@ std::shared_ptr<MoreAppsHandler> moreApps(Scene& scene, GameObject* parent, UiRe
                                     .position = {-24, 104},
                                     .size = {22, kRowHeight * kVisibleRows - 16}})
                              ->add<Scrollbar>(ScrollbarDef{.handleSize = 0.3f});
-    kit::button(scene, "moreAppsClose", card.get(),
-                {.anchor = {1, 0}, .pivot = {0.5f, 0.5f}, .position = {-18, 18}, .size = {72, 72}},
-                kit::ButtonStyle{.icon = Icon::Close, .color = palette::red, .round = true},
-                *handler, "CloseMoreApps");
+    kit::closeButton(scene, "moreAppsClose", card.get(), *handler, "CloseMoreApps");
     return handler;
 }
 

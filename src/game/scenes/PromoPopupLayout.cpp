@@ -34,8 +34,8 @@ std::shared_ptr<SelfCrossPromotionHandler> promoPopup(Scene& scene) {
                             .outline = withAlpha(palette::white, 0.25f),
                             .outlineWidth = 3});
     kit::label(scene, "promoTitle", card.get(),
-               {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 28}, .size = {480, 50}},
-               TextDef{.text = "TRY OUR OTHER GAME", .size = 36, .color = palette::yellow});
+               {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 28}, .size = {400, 50}},
+               TextDef{.text = "TRY OUR OTHER GAME", .size = 32, .color = palette::yellow});
     auto frame = kit::panel(
         scene, "promoFrame", card.get(),
         {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 96}, .size = {260, 260}},
@@ -55,10 +55,7 @@ std::shared_ptr<SelfCrossPromotionHandler> promoPopup(Scene& scene) {
         {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -28}, .size = {200, 64}},
         kit::ButtonStyle{.label = "LATER", .color = palette::inkLight, .textSize = 26}, *popup,
         "ClosePromoPopup");
-    kit::button(scene, "promoClose", card.get(),
-                {.anchor = {1, 0}, .pivot = {0.5f, 0.5f}, .position = {-18, 18}, .size = {72, 72}},
-                kit::ButtonStyle{.icon = Icon::Close, .color = palette::red, .round = true}, *popup,
-                "ClosePromoPopup");
+    kit::closeButton(scene, "promoClose", card.get(), *popup, "ClosePromoPopup");
     kit::focusScope(*window, handler->PlayBtn);
     return handler;
 }

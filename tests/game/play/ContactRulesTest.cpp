@@ -73,19 +73,38 @@ TEST_F(PlayFixture, APauseHoldsTheFailureBack) {
     EXPECT_TRUE(hud->isFailed);
 }
 
-TEST_F(PlayFixture, RaisingExpertisePastTheCountMeansBarriersNeverFailAgain) {
+TEST_F(PlayFixture, RaisingExpertisePastTheCountFailsAtTheNextContact) {
     expert(0);
     auto wall = thing("wall", "Barrier");
     for (int n = 0; n < 2; ++n) {
         touch(*wall);
         world.seconds(1.1);
     }
-    expert(2);  // the limit is now 1; the count is 2 and only grows
-    touch(*wall);
-    world.seconds(4);
-    EXPECT_EQ(hud->downCollision, 3);
     EXPECT_FALSE(hud->isFail);
-    EXPECT_FALSE(hud->isFailed);
+    expert(2);  // the limit is now 1, the count already 2
+    touch(*wall);
+    EXPECT_TRUE(hud->isFail);
+    EXPECT_TRUE(hud->missionFail->activeSelf());
+    world.seconds(3.05);
+    EXPECT_TRUE(hud->isFailed);
+}
+
+TEST_F(PlayFixture, AfterTheFailingContactBarriersCountNothingAndFailNoMore) {
+    expert(2);
+    auto wall = thing("wall", "Barrier");
+    touch(*wall);
+    ASSERT_TRUE(hud->isFail);
+    const double failedAt = world.engine().time().time;
+    for (int n = 0; n < 2; ++n) {
+        world.seconds(1.1);  // past the flash: a contact would count again
+        touch(*wall);
+    }
+    EXPECT_EQ(hud->downCollision, 1);
+    EXPECT_EQ(look(*wall), "hit") << "still flashes";
+    while (!hud->isFailed && world.engine().time().time < failedAt + 5)
+        world.frames(1);
+    EXPECT_NEAR(world.engine().time().time - failedAt, 3.0, 2 * kFrame)
+        << "the later contacts start no failure of their own";
 }
 
 TEST_F(PlayFixture, TheFlashRunsOnRealTimeAndRecoloursWhatWasTouchedLast) {

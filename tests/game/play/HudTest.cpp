@@ -59,19 +59,27 @@ TEST_F(Outcome, AnUnknownExpertiseCompletesWithoutWritingAnEarning) {
     EXPECT_EQ(world.prefs().getInt(game::keys::Earning, 0), 42);
 }
 
-TEST_F(Outcome, TheBackKeyTogglesThePausePanelWithoutTouchingTime) {
+// The back key pauses and resumes as the buttons do: the car must not drive on behind
+// the panel, nor stay frozen once the key has closed it.
+TEST_F(Outcome, TheBackKeyPausesAndResumesTheGame) {
     world.engine().input().setKey(Key::Escape, true);
     world.engine().input().setKey(Key::Escape, false);
     world.frames(1);
     EXPECT_TRUE(hud->isPause);
     EXPECT_TRUE(hud->pausePanel->activeSelf());
+    EXPECT_EQ(world.engine().time().timeScale, 0.0f);
+    world.engine().input().setKey(Key::Escape, true);
+    world.engine().input().setKey(Key::Escape, false);
+    world.frames(1);
+    EXPECT_FALSE(hud->isPause);
+    EXPECT_FALSE(hud->pausePanel->activeSelf());
     EXPECT_EQ(world.engine().time().timeScale, 1.0f);
     hud->OnPause();
     world.engine().input().setKey(Key::Escape, true);
     world.engine().input().setKey(Key::Escape, false);
     world.frames(1);
     EXPECT_FALSE(hud->pausePanel->activeSelf());
-    EXPECT_EQ(world.engine().time().timeScale, 0.0f);  // closed by the key: still paused
+    EXPECT_EQ(world.engine().time().timeScale, 1.0f) << "after the pause button too";
 }
 
 TEST_F(Outcome, TheCounterTextsShowCountSlashAllowance) {

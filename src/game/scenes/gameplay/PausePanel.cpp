@@ -77,10 +77,7 @@ kit::ObjectPtr watchVideoPopup(Parts& parts, GameObject& pausePanel, PauseFunc& 
                 {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -26}, .size = {300, 76}},
                 kit::ButtonStyle{.label = "WATCH", .icon = Icon::Play, .color = palette::green},
                 pause, "FreeCashAd");
-    kit::button(scene, "watchVideoClose", card.get(),
-                {.anchor = {1, 0}, .pivot = {0.5f, 0.5f}, .position = {-18, 18}, .size = {64, 64}},
-                kit::ButtonStyle{.icon = Icon::Close, .color = palette::red, .round = true}, pause,
-                "WatchVideoFuncClose");
+    kit::closeButton(scene, "watchVideoClose", card.get(), pause, "WatchVideoFuncClose");
     root->setActive(false);
     return root;
 }
