@@ -53,10 +53,18 @@ struct Play {
         const auto now = world().bulletTime();
         return {bullet.steps + now.steps, bullet.seconds + now.seconds};
     }
+    // A level that ended starts over the way the player's retry does it: the GamePlay
+    // scene loaded again in the same engine, so what the engine keeps between plays (the
+    // reverse guide's shapes, pools) is kept here too.
     [[gnu::noinline]] void restart() {
-        if (game) bullet = bulletTime();
-        game.reset();
-        game = std::make_unique<HeadlessGame>(content(), level, 0);
+        if (game) {
+            bullet = bulletTime();
+            world().timeBulletSteps(false);
+            game->engine().scenes().load(game::scenes::GamePlay);
+            game->frames(1);  // the scene is replaced at the end of this frame
+        } else {
+            game = std::make_unique<HeadlessGame>(content(), level, 0);
+        }
         if (autopilot) game->attachAutopilot();
         track = {};
         lastPosition.reset();
