@@ -26,12 +26,12 @@ struct SensorPlay : LevelPlay {
     ParkingSensors& sensors() { return *engine().scene().componentsOf<ParkingSensors>().front(); }
     // A wall 3 m wide across the car's way, `gap` metres from the front (or rear)
     // bumper and `aside` metres to the left of the car's middle.
-    void wall(float gap, bool front, float aside = 0.0f) {
+    void wall(float gap, bool front, float aside = 0.0f, bool barrier = true) {
         const platform::vehicle::CarDef& def = car().car()->def();
         const float way = front ? 1.0f : -1.0f;
         const float bumper = def.chassisCenter.z + way * def.chassisHalfExtents.z;
         auto o = engine().scene().create("testWall");
-        o->setTag(game::tags::Barrier);
+        if (barrier) o->setTag(game::tags::Barrier);
         o->transform().setPosition({aside, 0.5f, bumper + way * (gap + 0.25f)});
         o->add<platform::physics::BoxCollider>(
             platform::physics::BoxColliderDef{.size = {3.0f, 1.0f, 0.5f}});
@@ -87,6 +87,21 @@ TEST(ParkingSensors, AMovedBarrierIsReadAgainWithinOneSample) {
     play.seconds(ParkingSensors::kSamplePeriod + 1.0 / 60.0);
     ASSERT_TRUE(play.sensors().front());
     EXPECT_NEAR(*play.sensors().front(), 0.6f, 0.02f);
+}
+
+// The sensors remember which bodies are barriers; a body that takes a gone barrier's
+// place in the world is another body, looked at afresh.
+TEST(ParkingSensors, AnUntaggedBodyInAGoneBarriersPlaceIsNotRead) {
+    SensorPlay play;
+    play.wall(0.8f, true);
+    ASSERT_TRUE(play.sensors().front());
+    play.clear();
+    play.wall(0.8f, true, 0.0f, false);
+    EXPECT_FALSE(play.sensors().front());
+    play.clear();
+    play.wall(0.5f, true);
+    ASSERT_TRUE(play.sensors().front());
+    EXPECT_NEAR(*play.sensors().front(), 0.5f, 0.02f);
 }
 
 TEST(ParkingSensors, ListenInDriveAndReverseOnlyAndNotWhenSwitchedOff) {

@@ -102,11 +102,9 @@ void ParkingSensors::measure(const vehicle::VehicleController& car) {
     const glm::mat3 toCarBasis = glm::mat3_cast(toCar);
     const glm::vec3 half = def.chassisHalfExtents;
     const auto obstacle = [&](physics::BodyId body) {
+        if (!isObstacle(*physics, body)) return false;
         const std::optional<physics::Bounds> bounds = world.bounds(body);
-        if (!bounds || !withinReach(*bounds, pose.position, toCarBasis, def.chassisCenter, half))
-            return false;
-        const GameObject* other = physics->objectOf(body);
-        return other && (other->hasTag(tags::Barrier) || other->hasTag(tags::Hurdle));
+        return bounds && withinReach(*bounds, pose.position, toCarBasis, def.chassisCenter, half);
     };
     for (const physics::Nearby& n : physics->world().near(built.body(), kRange, obstacle)) {
         const glm::vec3 local = toCar * (n.point - pose.position) - def.chassisCenter;
@@ -117,6 +115,21 @@ void ParkingSensors::measure(const vehicle::VehicleController& car) {
                                                                                        : nullptr;
         if (end && (!*end || n.distance < **end)) *end = n.distance;
     }
+}
+
+bool ParkingSensors::isObstacle(const physics::PhysicsSystem& physics, physics::BodyId body) {
+    if (kindsOf_ != &physics.world()) {
+        kinds_.clear();
+        kindsOf_ = &physics.world();
+    }
+    if (body.index >= kinds_.size()) kinds_.resize(body.index + 1);
+    Kind& kind = kinds_[body.index];
+    if (kind.generation != body.generation) {
+        const GameObject* other = physics.objectOf(body);
+        kind = {body.generation,
+                other && (other->hasTag(tags::Barrier) || other->hasTag(tags::Hurdle))};
+    }
+    return kind.obstacle;
 }
 
 void ParkingSensors::onUpdate() {

@@ -20,6 +20,12 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
+
+namespace platform::physics {
+class PhysicsSystem;
+class World;
+}  // namespace platform::physics
 
 namespace game {
 
@@ -58,6 +64,10 @@ public:
 
 private:
     void measure(const platform::vehicle::VehicleController& car);
+    // Whether a body belongs to a barrier or a hurdle, from its object's tag, looked up
+    // once per body: the level's objects keep their tags.
+    bool isObstacle(const platform::physics::PhysicsSystem& physics,
+                    platform::physics::BodyId body);
     // Updates one end's bars and text when what they show changes.
     void display(const EndDisplay& end, std::optional<float> gap, int& shown) const;
     void sound(float dt);
@@ -69,6 +79,13 @@ private:
         platform::physics::BodyId body;
     };
     std::optional<Measured> measured_;
+    // What each body slot of the world holds, for the generation given (0: not looked up).
+    struct Kind {
+        std::uint32_t generation = 0;
+        bool obstacle = false;
+    };
+    std::vector<Kind> kinds_;
+    const platform::physics::World* kindsOf_ = nullptr;
     int frontShown_ = -2, rearShown_ = -2;  // what each end shows (see display); -2: not yet
     float sinceBeep_ = 0.0f;
     float sinceReading_ = 0.0f;
