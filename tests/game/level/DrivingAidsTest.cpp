@@ -2,6 +2,7 @@
 // level scene: what each shows, when, and that each key switches its aid off.
 #include "LevelPlay.h"
 
+#include "game/content/VehicleBuilder.h"
 #include "game/play/aids/BayArrow.h"
 #include "game/play/aids/LevelOverview.h"
 #include "game/play/aids/ReverseGuide.h"
@@ -15,8 +16,12 @@
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <vector>
 
 using test::LevelPlay;
 
@@ -150,4 +155,104 @@ TEST(ReverseGuide, StraightLinesAtZeroLockAndCurvingTheWayTheRearSwings) {
     const auto right = game::ReverseGuide::wheelPaths(def, 0.4f, 8);
     EXPECT_LT(right[0].back().x, right[0].front().x - 0.5f);
     EXPECT_LT(right[1].back().x, right[1].front().x - 0.5f);
+}
+
+namespace {
+
+// The guide's lines as first drawn, the plain way: each path point from its own sine and
+// cosine, each quad's winding and normal asked of its corners, bounds from every vertex.
+platform::render::MeshData plainGuide(const platform::vehicle::CarDef& car, int step) {
+    constexpr int kSamples = 36;
+    constexpr float kWidth = 0.07f, kLift = 0.03f;
+    constexpr auto& bands = game::ReverseGuide::kBands;
+    const glm::vec4 colors[3] = {
+        {0.96f, 0.26f, 0.24f, 1.0f}, {1.0f, 0.84f, 0.2f, 1.0f}, {0.3f, 0.9f, 0.42f, 1.0f}};
+    float front = -1e9f, rear = 1e9f, halfTrack = 0.8f;
+    for (const auto& w : car.wheels) {
+        front = std::max(front, w.position.z);
+        rear = std::min(rear, w.position.z);
+    }
+    for (const auto& w : car.wheels)
+        if (w.position.z == rear) halfTrack = std::fabs(w.position.x);
+    const float start = std::max(rear - (car.chassisCenter.z - car.chassisHalfExtents.z), 0.0f);
+    const float k = std::tan(static_cast<float>(step) * game::ReverseGuide::kSteerStep) /
+                    std::max(front - rear, 0.5f);
+    std::vector<glm::vec2> paths[2];
+    for (int side = 0; side < 2; ++side)
+        for (int i = 0; i < kSamples; ++i) {
+            const float x = side == 0 ? halfTrack : -halfTrack;
+            const float s = -(start + bands.back() * static_cast<float>(i) / (kSamples - 1));
+            paths[side].push_back(std::fabs(k) < 1e-4f
+                                      ? glm::vec2(x, rear + s)
+                                      : glm::vec2(-1.0f / k, rear) +
+                                            (1.0f / k + x) *
+                                                glm::vec2(std::cos(k * s), std::sin(k * s)));
+        }
+    platform::render::MeshData mesh;
+    auto quad = [&](std::array<glm::vec2, 4> p, const glm::vec4& color) {
+        const glm::vec2 ab = p[1] - p[0], ac = p[2] - p[0];
+        if (ab.y * ac.x - ab.x * ac.y < 0.0f) std::reverse(p.begin(), p.end());
+        float up = 0.0f;
+        for (std::size_t i = 0; i < 4; ++i)
+            up += (p[i].y - p[(i + 1) % 4].y) * (p[i].x + p[(i + 1) % 4].x);
+        const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
+        for (const glm::vec2& c : p)
+            mesh.vertices.push_back(
+                {glm::vec3(c.x, kLift, c.y), glm::vec3(0, up > 0.0f ? 1 : -1, 0), color});
+        for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
+            mesh.indices.push_back(base + i);
+    };
+    const float stride = bands.back() / (kSamples - 1);
+    for (const auto& path : paths)
+        for (int i = 0; i + 1 < kSamples; ++i) {
+            const glm::vec2 a = path[i], b = path[i + 1], t = b - a;
+            const glm::vec2 side = glm::vec2(t.y, -t.x) / glm::length(t) * (kWidth * 0.5f);
+            const float behind = (static_cast<float>(i) + 0.5f) * stride;
+            const int band = behind <= bands[0] ? 0 : behind <= bands[1] ? 1 : 2;
+            quad({a + side, a - side, b - side, b + side}, colors[band]);
+        }
+    for (int band = 0; band < 3; ++band) {
+        const auto at = static_cast<std::size_t>(std::lround(bands[band] / stride));
+        const glm::vec2 left = paths[0][at], right = paths[1][at];
+        const glm::vec2 along = (paths[0][at - 1] - left) * (kWidth / stride);
+        quad({left, right, right + along, left + along}, colors[band]);
+    }
+    mesh.bounds = {mesh.vertices[0].position, mesh.vertices[0].position};
+    for (const auto& v : mesh.vertices)
+        mesh.bounds = platform::render::unite(mesh.bounds, {v.position, v.position});
+    return mesh;
+}
+
+}  // namespace
+
+// The lines are made without a sine per point and with what every quad's winding and
+// normal must be: the same lines, to a tenth of a millimetre, for every garage car.
+TEST(ReverseGuide, ShapesMatchTheLinesDrawnThePlainWay) {
+    std::vector<platform::vehicle::CarDef> cars{platform::vehicle::CarDef{}};
+    for (const auto& vehicle : LevelPlay::content().vehicles())
+        cars.push_back(game::content::VehicleBuilder::carDef(vehicle));
+    for (const auto& car : cars) {
+        const int lock = static_cast<int>(car.maxSteerAngle / game::ReverseGuide::kSteerStep);
+        for (const int step : {-lock, -30, -7, -1, 0, 1, 2, 13, 44, lock}) {
+            const auto made = game::ReverseGuide::shape(car, step);
+            const auto plain = plainGuide(car, step);
+            ASSERT_EQ(made.vertices.size(), plain.vertices.size()) << step;
+            EXPECT_EQ(made.indices, plain.indices) << step;
+            float worst = 0.0f;
+            for (std::size_t i = 0; i < plain.vertices.size(); ++i) {
+                const auto &m = made.vertices[i], &p = plain.vertices[i];
+                worst = std::max(worst, glm::distance(m.position, p.position));
+                ASSERT_EQ(m.normal, p.normal) << "vertex " << i << " at step " << step;
+                ASSERT_EQ(m.color, p.color) << "vertex " << i << " at step " << step;
+            }
+            EXPECT_LT(worst, 1e-4f) << "step " << step;
+            // Bounds round every vertex, a line's width at most beyond the tight ones.
+            for (int axis : {0, 1, 2}) {
+                EXPECT_LE(made.bounds.min[axis], plain.bounds.min[axis]);
+                EXPECT_GE(made.bounds.max[axis], plain.bounds.max[axis]);
+                EXPECT_LT(plain.bounds.min[axis] - made.bounds.min[axis], 0.071f);
+                EXPECT_LT(made.bounds.max[axis] - plain.bounds.max[axis], 0.071f);
+            }
+        }
+    }
 }

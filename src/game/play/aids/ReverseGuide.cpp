@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <span>
 #include <utility>
 
 namespace game {
@@ -50,28 +51,86 @@ RearAxle rearAxleOf(const vehicle::CarDef& car) {
     return axle;
 }
 
-// A flat quad on the ground, facing up whichever way its corners run. Written straight
-// into the mesh, on the ground plane's two coordinates: shapes are made while the car
-// backs up and steers, 73 quads each. The caller sets the bounds once at the end.
-void quad(render::MeshData& mesh, glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d,
-          const glm::vec4& color) {
-    std::array<glm::vec2, 4> p{a, b, c, d};
-    const glm::vec2 ab = p[1] - p[0], ac = p[2] - p[0];
-    if (ab.y * ac.x - ab.x * ac.y < 0.0f) std::reverse(p.begin(), p.end());
-    // The polygon's normal by Newell's sums, which on level ground is all height.
-    float up = 0.0f;
-    for (std::size_t i = 0; i < p.size(); ++i) {
-        const glm::vec2& from = p[i];
-        const glm::vec2& to = p[(i + 1) % p.size()];
-        up += (from.y - to.y) * (from.x + to.x);
+// The lines' vertices, written quad by quad: four corners each, counter-clockwise seen
+// from above, all facing up. A shape has a fixed number of quads, so its triangles are
+// the same list every time (see quadIndices).
+class QuadWriter {
+public:
+    explicit QuadWriter(render::MeshData& mesh) : mesh_(mesh) {}
+
+    // Any four corners of a parallelogram on the ground, whichever way they run.
+    void quad(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d, const glm::vec4& color) {
+        const glm::vec2 ab = b - a, ac = c - a;
+        if (ab.y * ac.x - ab.x * ac.y < 0.0f)
+            put({d, c, b, a}, color);
+        else
+            put({a, b, c, d}, color);
     }
-    if (!(std::fabs(up) > 1e-12f)) return;  // a sliver with no area
-    const glm::vec3 normal(0.0f, up > 0.0f ? 1.0f : -1.0f, 0.0f);
-    const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
-    for (const glm::vec2& corner : p)
-        mesh.vertices.push_back({glm::vec3(corner.x, kLift, corner.y), normal, color});
-    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
-        mesh.indices.push_back(base + i);
+    // A stretch of a wheel's line from a to b, kLineWidth wide: its corners run the right
+    // way by construction. A stretch with no length stays a point, drawing nothing.
+    void segment(glm::vec2 a, glm::vec2 b, const glm::vec4& color) {
+        const glm::vec2 along = b - a;
+        const float length = glm::length(along);
+        const glm::vec2 side = length > 1e-6f
+                                   ? glm::vec2(along.y, -along.x) * (kLineWidth * 0.5f / length)
+                                   : glm::vec2(0.0f);
+        put({a + side, a - side, b - side, b + side}, color);
+    }
+
+private:
+    void put(const std::array<glm::vec2, 4>& corners, const glm::vec4& color) {
+        constexpr glm::vec3 kUp(0.0f, 1.0f, 0.0f);
+        for (const glm::vec2& corner : corners)
+            mesh_.vertices.emplace_back(glm::vec3(corner.x, kLift, corner.y), kUp, color);
+    }
+
+    render::MeshData& mesh_;
+};
+
+// Two triangles for each of `quads` quads written by a QuadWriter.
+std::vector<std::uint32_t> quadIndices(std::size_t quads) {
+    std::vector<std::uint32_t> indices;
+    indices.reserve(6 * quads);
+    for (std::uint32_t base = 0; base < 4 * quads; base += 4)
+        for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
+            indices.push_back(base + i);
+    return indices;
+}
+
+// Both rear wheels' paths, from beside the bumper back, into left and right (as many
+// points each). Both run round one turning centre, so the points come from turning one
+// direction by a sample's angle at a time: no sine or cosine per point.
+void tracePaths(const vehicle::CarDef& car, float steer, std::span<glm::vec2> left,
+                std::span<glm::vec2> right) {
+    const RearAxle axle = rearAxleOf(car);
+    const float bumper = car.chassisCenter.z - car.chassisHalfExtents.z;
+    const float start = std::max(axle.z - bumper, 0.0f);  // axle travel to the bumper's line
+    const std::size_t samples = left.size();
+    const float stride =
+        samples > 1 ? ReverseGuide::kBands.back() / static_cast<float>(samples - 1) : 0.0f;
+    // Curvature of the rear axle's path, positive turning right (towards -x).
+    const float k = std::tan(std::clamp(steer, -1.4f, 1.4f)) / axle.wheelbase;
+    if (std::fabs(k) < 1e-4f) {
+        for (std::size_t i = 0; i < samples; ++i) {
+            const float z = axle.z - (start + stride * static_cast<float>(i));
+            left[i] = {axle.halfTrack, z};
+            right[i] = {-axle.halfTrack, z};
+        }
+        return;
+    }
+    // Round the turning centre on the rear axle's line, 1/k to the right; backing up by
+    // s turns the radius by -k s. In double: the radius can be hundreds of metres.
+    const double radius = 1.0 / k;
+    const glm::dvec2 centre(-radius, axle.z);
+    const double first = -static_cast<double>(k) * start, turn = -static_cast<double>(k) * stride;
+    glm::dvec2 direction(std::cos(first), std::sin(first));
+    const glm::dvec2 step(std::cos(turn), std::sin(turn));
+    for (std::size_t i = 0; i < samples; ++i) {
+        left[i] = glm::vec2(centre + (radius + axle.halfTrack) * direction);
+        right[i] = glm::vec2(centre + (radius - axle.halfTrack) * direction);
+        direction = {direction.x * step.x - direction.y * step.y,
+                     direction.x * step.y + direction.y * step.x};
+    }
 }
 
 // The shapes made so far, kept by the engine so that a level started over (the same car
@@ -82,11 +141,6 @@ struct GuideShapes {
     std::map<int, std::shared_ptr<const render::MeshData>> byStep;
 };
 
-glm::vec2 across(glm::vec2 along) {
-    const float length = glm::length(along);
-    return length > 1e-6f ? glm::vec2(along.y, -along.x) / length : glm::vec2(1, 0);
-}
-
 }  // namespace
 
 ReverseGuide::ReverseGuide() : DrivingAid(keys::GuideLinesOff) {
@@ -94,31 +148,50 @@ ReverseGuide::ReverseGuide() : DrivingAid(keys::GuideLinesOff) {
 
 std::array<std::vector<glm::vec2>, 2> ReverseGuide::wheelPaths(const vehicle::CarDef& car,
                                                                float steer, int samples) {
-    const RearAxle axle = rearAxleOf(car);
-    const float bumper = car.chassisCenter.z - car.chassisHalfExtents.z;
-    const float start = std::max(axle.z - bumper, 0.0f);  // axle travel to the bumper's line
-    // Curvature of the rear axle's path, positive turning right (towards -x).
-    const float k = std::tan(std::clamp(steer, -1.4f, 1.4f)) / axle.wheelbase;
-    std::array<std::vector<glm::vec2>, 2> paths;
-    const float sides[2] = {axle.halfTrack, -axle.halfTrack};
-    for (int side = 0; side < 2; ++side) {
-        const float x = sides[side];
-        for (int i = 0; i < samples; ++i) {
-            const float back =
-                start + kBands.back() * static_cast<float>(i) / static_cast<float>(samples - 1);
-            const float s = -back;  // backwards along the path
-            glm::vec2 p;
-            if (std::fabs(k) < 1e-4f) {
-                p = {x, axle.z + s};
-            } else {
-                // Round the turning centre on the rear axle's line, 1/k to the right.
-                const float r = 1.0f / k + x;
-                p = glm::vec2(-1.0f / k, axle.z) + r * glm::vec2(std::cos(k * s), std::sin(k * s));
-            }
-            paths[static_cast<std::size_t>(side)].push_back(p);
+    const auto n = static_cast<std::size_t>(std::max(samples, 0));
+    std::array<std::vector<glm::vec2>, 2> paths{std::vector<glm::vec2>(n),
+                                                std::vector<glm::vec2>(n)};
+    tracePaths(car, steer, paths[0], paths[1]);
+    return paths;
+}
+
+render::MeshData ReverseGuide::shape(const vehicle::CarDef& car, int step) {
+    std::array<std::array<glm::vec2, kSamples>, 2> paths;
+    tracePaths(car, static_cast<float>(step) * kSteerStep, paths[0], paths[1]);
+    // A stretch of line between each two samples of a path, and a bar across at each band.
+    constexpr std::size_t kQuads = 2 * (kSamples - 1) + kBands.size();
+    render::MeshData mesh;
+    mesh.vertices.reserve(4 * kQuads);
+    QuadWriter lines(mesh);
+    const float stride = kBands.back() / static_cast<float>(kSamples - 1);
+    for (const auto& path : paths) {
+        std::size_t band = 0;
+        for (std::size_t i = 0; i + 1 < kSamples; ++i) {
+            const float behind = (static_cast<float>(i) + 0.5f) * stride;
+            while (band + 1 < kBands.size() && behind > kBands[band])
+                ++band;
+            lines.segment(path[i], path[i + 1], kBandColors[band]);
         }
     }
-    return paths;
+    for (std::size_t band = 0; band < kBands.size(); ++band) {
+        const int i = static_cast<int>(std::lround(kBands[band] / stride));
+        const std::size_t at = static_cast<std::size_t>(std::clamp(i, 1, kSamples - 1));
+        const glm::vec2 left = paths[0][at], right = paths[1][at];
+        const glm::vec2 along = (paths[0][at - 1] - left) * (kLineWidth / stride);
+        lines.quad(left, right, right + along, left + along, kBandColors[band]);
+    }
+    static const std::vector<std::uint32_t> kIndices = quadIndices(kQuads);
+    mesh.indices = kIndices;
+    // Round the paths, as far out as a line's half width or a bar's width reaches.
+    glm::vec2 low = paths[0].front(), high = low;
+    for (const auto& path : paths)
+        for (const glm::vec2& p : path) {
+            low = glm::min(low, p);
+            high = glm::max(high, p);
+        }
+    mesh.bounds = {glm::vec3(low.x - kLineWidth, kLift, low.y - kLineWidth),
+                   glm::vec3(high.x + kLineWidth, kLift, high.y + kLineWidth)};
+    return mesh;
 }
 
 std::shared_ptr<const render::MeshData> ReverseGuide::shapeFor(const vehicle::CarDef& car,
@@ -131,46 +204,9 @@ std::shared_ptr<const render::MeshData> ReverseGuide::shapeFor(const vehicle::Ca
         cache.car = key;
         cache.byStep.clear();
     }
-    auto& shape = cache.byStep[step];
-    if (shape) return shape;
-    const auto paths = wheelPaths(car, static_cast<float>(step) * kSteerStep, kSamples);
-    render::MeshData mesh;
-    constexpr std::size_t kQuads = 2 * (kSamples - 1) + kBands.size();
-    mesh.vertices.reserve(4 * kQuads);
-    mesh.indices.reserve(6 * kQuads);
-    const float stride = kBands.back() / static_cast<float>(kSamples - 1);
-    auto bandOf = [&](float behind) {
-        std::size_t band = 0;
-        while (band + 1 < kBands.size() && behind > kBands[band])
-            ++band;
-        return band;
-    };
-    for (const auto& path : paths) {
-        for (int i = 0; i + 1 < kSamples; ++i) {
-            const glm::vec2 a = path[static_cast<std::size_t>(i)];
-            const glm::vec2 b = path[static_cast<std::size_t>(i + 1)];
-            const glm::vec2 side = across(b - a) * (kLineWidth * 0.5f);
-            const float behind = (static_cast<float>(i) + 0.5f) * stride;
-            quad(mesh, a + side, a - side, b - side, b + side, kBandColors[bandOf(behind)]);
-        }
-    }
-    for (std::size_t band = 0; band < kBands.size(); ++band) {
-        const int i = static_cast<int>(std::lround(kBands[band] / stride));
-        const std::size_t at = static_cast<std::size_t>(std::clamp(i, 1, kSamples - 1));
-        const glm::vec2 left = paths[0][at], right = paths[1][at];
-        const glm::vec2 along = (paths[0][at - 1] - left) * (kLineWidth / stride);
-        quad(mesh, left, right, right + along, left + along, kBandColors[band]);
-    }
-    if (!mesh.vertices.empty()) {
-        glm::vec3 low = mesh.vertices.front().position, high = low;
-        for (const render::Vertex& v : mesh.vertices) {
-            low = glm::min(low, v.position);
-            high = glm::max(high, v.position);
-        }
-        mesh.bounds = {low, high};
-    }
-    shape = std::make_shared<const render::MeshData>(std::move(mesh));
-    return shape;
+    auto& made = cache.byStep[step];
+    if (!made) made = std::make_shared<const render::MeshData>(shape(car, step));
+    return made;
 }
 
 bool ReverseGuide::showing() const {
@@ -189,10 +225,14 @@ void ReverseGuide::onLateUpdate() {
         lines_ = scene().create("guideLines", &car->gameObject());
         renderer_ =
             lines_->add<render::MeshRenderer>(render::MeshRendererDef{.castsShadow = false});
+        shownStep_.reset();
     }
-    const vehicle::CarDef& def = car->car()->def();
+    // The lines are for this car: they change with its steering step alone.
     const int step = static_cast<int>(std::lround(car->car()->steerAngle() / kSteerStep));
-    renderer_->setMesh(shapeFor(def, step));
+    if (step != shownStep_) {
+        renderer_->setMesh(shapeFor(car->car()->def(), step));
+        shownStep_ = step;
+    }
     if (!lines_->activeSelf()) lines_->setActive(true);
 }
 

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform::vehicle {
@@ -30,6 +31,8 @@ public:
     // (radians, positive to the right), in `samples` points each.
     static std::array<std::vector<glm::vec2>, 2> wheelPaths(const platform::vehicle::CarDef& car,
                                                             float steer, int samples);
+    // The lines for a steering step (kSteerStep radians each), in the car's frame.
+    static platform::render::MeshData shape(const platform::vehicle::CarDef& car, int step);
 
     ReverseGuide();
     // Whether the lines are on the ground now.
@@ -43,6 +46,7 @@ private:
 
     std::shared_ptr<platform::GameObject> lines_;  // a child of the car
     std::shared_ptr<platform::render::MeshRenderer> renderer_;
+    std::optional<int> shownStep_;  // the steering step of the lines on the ground
 };
 
 }  // namespace game
