@@ -26,15 +26,20 @@ bool DrivingAid::switchedOff() const {
 }
 
 vehicle::VehicleController* DrivingAid::workingFor() const {
-    if (switchedOff()) return nullptr;
+    return switchedOff() ? nullptr : levelVehicle();
+}
+
+vehicle::VehicleController* DrivingAid::levelVehicle() const {
     if (!GameManager::instance.alive() || !GameManager::instance->vehicle) return nullptr;
     if (UIManager::instance.alive()) {
         const UIManager& hud = *UIManager::instance;
         if (hud.isComp || hud.isFail || hud.isComplete || hud.isFailed) return nullptr;
     }
     const auto& vehicle = GameManager::instance->vehicle;
-    if (vehicle_.lock() != vehicle) {
+    // While the object seen last is still there, one at its address is that object.
+    if (vehicle.get() != seen_ || vehicle_.expired()) {
         vehicle_ = vehicle;
+        seen_ = vehicle.get();
         controller_ = vehicle->get<vehicle::VehicleController>();
     }
     return controller_ && controller_->alive() && controller_->car() ? controller_ : nullptr;

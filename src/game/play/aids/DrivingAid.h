@@ -32,6 +32,8 @@ protected:
 
     // The level's vehicle while this aid has work, else null.
     platform::vehicle::VehicleController* workingFor() const;
+    // The level's vehicle while the level is being played, switched off or not.
+    platform::vehicle::VehicleController* levelVehicle() const;
     // The level's parking bay, where it is now; nullopt without one.
     std::optional<ParkingBay> bay() const;
 
@@ -44,6 +46,7 @@ private:
     mutable bool pausedThen_ = false;
     // The level's vehicle and its controller, found once.
     mutable std::weak_ptr<platform::GameObject> vehicle_;
+    mutable const platform::GameObject* seen_ = nullptr;  // vehicle_'s address
     mutable platform::vehicle::VehicleController* controller_ = nullptr;
     mutable std::weak_ptr<platform::GameObject> zone_;  // found once
     // The bay as of the zone's change stamp: a painted bay does not move as a rule.

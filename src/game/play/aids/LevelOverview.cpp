@@ -170,10 +170,12 @@ void LevelOverview::markBay() {
 }
 
 void LevelOverview::onLateUpdate() {
-    const vehicle::VehicleController* car = workingFor();
     const Input& in = input();
     const bool held = in.key(Key::Tab) || in.gamepadButton(GamepadButton::LeftShoulder);
-    const auto framing = car && held ? frame(*car) : std::nullopt;
+    // Asked every frame, so that closing the pause panel rereads the key at once.
+    const bool off = switchedOff();
+    const vehicle::VehicleController* car = !off && held ? levelVehicle() : nullptr;
+    const auto framing = car ? frame(*car) : std::nullopt;
     if (!framing) {
         show(false);
         return;
