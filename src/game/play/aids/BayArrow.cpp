@@ -11,6 +11,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <glm/gtx/quaternion.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -62,6 +63,7 @@ void BayArrow::onCreate() {
 }
 
 void BayArrow::show(float opacity) {
+    if (opacity == opacity_ && renderer_->enabled() == (opacity > 0.0f)) return;
     opacity_ = opacity;
     renderer_->setEnabled(opacity > 0.0f);
     if (opacity > 0.0f)
@@ -93,16 +95,23 @@ void BayArrow::onLateUpdate() {
     const float lift = bob_.seek(static_cast<float>(bobbed_ / (2.0 * kBobMs / 1000.0)));
     glm::vec3 at = middle + ahead * kAhead;
     at.y = pose.position.y + kHeight + lift;
+    // Turned about the vertical from +z to the bay, and no trigonometry needed for it.
     const glm::vec2 way = bayMiddle - glm::vec2(at.x, at.z);
-    const glm::quat turn = glm::angleAxis(std::atan2(way.x, way.y), glm::vec3(0, 1, 0));
+    const float wayLength = glm::length(way);
+    const glm::quat turn =
+        wayLength > 1e-6f
+            ? glm::rotation(glm::vec3(0, 0, 1), glm::vec3(way.x, 0.0f, way.y) / wayLength)
+            : glm::identity<glm::quat>();
     // Lean back about the level line across the view, whichever way it points.
     glm::quat lean = glm::identity<glm::quat>();
     if (UIManager::instance.alive() && UIManager::instance->mainCam) {
         glm::vec3 view = at - UIManager::instance->mainCam->transform().position();
         view.y = 0.0f;
         if (glm::length(view) > 1e-3f) {
+            static const float halfTilt = glm::radians(kTilt) * 0.5f;
+            static const float leanCos = std::cos(halfTilt), leanSin = std::sin(halfTilt);
             const glm::vec3 axis = glm::normalize(glm::cross(view, glm::vec3(0, 1, 0)));
-            lean = glm::angleAxis(glm::radians(kTilt), axis);
+            lean = glm::quat(leanCos, axis * leanSin);  // glm::angleAxis, its sine kept
         }
     }
     transform().setPositionAndRotation(at, lean * turn);
