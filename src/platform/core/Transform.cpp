@@ -4,7 +4,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/TransformWatch.h"
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
 
 #include <algorithm>
@@ -53,9 +52,11 @@ void Transform::setLocalEulerAngles(const glm::vec3& degrees) {
 }
 
 glm::mat4 Transform::localMatrix() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_);
-    m *= glm::mat4_cast(localRotation_);
-    return glm::scale(m, localScale_);
+    // Translation * rotation * scale written out: the rotation's columns scaled, the
+    // position as the last column (what the three matrix products come to).
+    const glm::mat3 r = glm::mat3_cast(localRotation_);
+    return {glm::vec4(r[0] * localScale_.x, 0.0f), glm::vec4(r[1] * localScale_.y, 0.0f),
+            glm::vec4(r[2] * localScale_.z, 0.0f), glm::vec4(localPosition_, 1.0f)};
 }
 
 const glm::mat4& Transform::localToWorld() const {
@@ -76,6 +77,8 @@ const glm::mat4& Transform::worldToLocal() const {
 }
 
 glm::vec3 Transform::position() const {
+    // A root's position is its own: no matrix to build for it.
+    if (!parent_) return localPosition_;
     return glm::vec3(localToWorld()[3]);
 }
 
