@@ -37,6 +37,10 @@ std::optional<int> GameManager::allowanceFor(int expert) {
 void GameManager::onCreate() {
     instance.set(self(this));
     auto& store = prefs(engine());
+    // The expertise is read again only after it was written (the pause menu sets it).
+    keep(store.written.connect([this](std::string_view key) {
+        if (key == keys::Expert) expert_.reset();
+    }));
     const int level = store.getInt(keys::Level, 0);
     levelPreb = level;
     if (!levelSpawn.empty()) {
@@ -87,11 +91,15 @@ void GameManager::onStart() {
 void GameManager::onUpdate() {
     if (!UIManager::instance.alive()) return;
     UIManager& hud = *UIManager::instance;
-    const int expert = prefs(engine()).getInt(keys::Expert, 0);
+    if (!expert_) expert_ = prefs(engine()).getInt(keys::Expert, 0);
+    const int expert = *expert_;
     const auto allowance = allowanceFor(expert);
     if (!allowance) return;
-    hud.totalColision = *allowance;
-    hud.isCollision = false;
+    // The HUD rewrites its counter texts only when the allowance changed.
+    if (hud.totalColision != *allowance) {
+        hud.totalColision = *allowance;
+        hud.isCollision = false;
+    }
     if (expert >= 1 && !(hud.pausePanel && hud.pausePanel->activeSelf()) && hud.totalCol)
         if (auto* animator = hud.totalCol->gameObject().get<render::Animator>())
             animator->setBool("Collision", true);

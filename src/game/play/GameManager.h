@@ -44,6 +44,9 @@ public:
     void onActivate() override;
     void onStart() override;
     void onUpdate() override;
+
+private:
+    std::optional<int> expert_;  // the stored expertise, until it is written again
 };
 
 }  // namespace game
