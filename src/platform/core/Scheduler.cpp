@@ -182,7 +182,7 @@ void Scheduler::runRoutines() {
             task->failure = nullptr;
         }
     }
-    purge();
+    // Finished routines are dropped by the engine's purge at the end of the frame.
 }
 
 void Scheduler::purge() {

@@ -39,7 +39,8 @@ public:
     // The frame's routine phase: due delayed calls, then every routine whose wait
     // is over (routines started during the phase wait for the next one).
     void step();
-    // Drops what belongs to components that no longer live.
+    // Drops finished routines and what belongs to components that no longer live;
+    // the engine calls it at the end of every frame.
     void purge();
     std::size_t routineCount() const { return routines_.size(); }
     std::size_t pendingInvokeCount() const { return invokes_.size(); }
