@@ -50,6 +50,7 @@ std::optional<Key> keyFromName(std::string_view name) {
 }
 
 void Input::apply(State& s, bool down) {
+    if (down != s.down) edgesWaiting_ = true;
     if (down && !s.down) s.nextPressed = true;
     if (!down && s.down) s.nextReleased = true;
     s.down = down;
@@ -60,10 +61,14 @@ void Input::latch() {
         k.pressed = std::exchange(k.nextPressed, false);
         k.released = std::exchange(k.nextReleased, false);
     };
-    for (auto& k : keys_)
-        promote(k);
-    for (auto& k : pads_)
-        promote(k);
+    // Most frames neither bring an edge nor clear one shown in the last frame.
+    if (edgesWaiting_ || edgesShown_) {
+        for (auto& k : keys_)
+            promote(k);
+        for (auto& k : pads_)
+            promote(k);
+    }
+    edgesShown_ = std::exchange(edgesWaiting_, false);
     // A lifted finger stays one frame, released, and is forgotten after it.
     std::erase_if(pointers_, [](const Pointer& p) { return p.gone; });
     for (auto& p : pointers_)

@@ -139,7 +139,7 @@ private:
     static std::size_t index(E e) {
         return static_cast<std::size_t>(e);
     }
-    static void apply(State& s, bool down);
+    void apply(State& s, bool down);
     PointerEdges& edgesOf(int id);
 
     std::array<State, static_cast<std::size_t>(Key::Count)> keys_{};
@@ -151,6 +151,9 @@ private:
     float scroll_ = 0.0f;
     float nextScroll_ = 0.0f;
     bool gamepadConnected_ = false;
+    // A key or button went down or up since the last latch; the last latch showed one.
+    bool edgesWaiting_ = false;
+    bool edgesShown_ = false;
 };
 
 }  // namespace platform

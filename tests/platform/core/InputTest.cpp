@@ -17,6 +17,27 @@ TEST(Input, APressBetweenTwoFramesIsSeenForExactlyTheNextFrame) {
     EXPECT_FALSE(in.backPressed());
 }
 
+TEST(Input, EdgesAfterQuietFramesAreSeenForOneFrameEach) {
+    Input in;
+    for (int i = 0; i < 3; ++i)
+        in.latch();
+    in.setKey(Key::W, true);
+    in.latch();
+    EXPECT_TRUE(in.keyPressed(Key::W));
+    in.latch();
+    EXPECT_FALSE(in.keyPressed(Key::W));
+    EXPECT_TRUE(in.key(Key::W));  // held through the quiet frames
+    in.latch();
+    in.setKey(Key::W, false);
+    in.setGamepadButton(GamepadButton::A, true);
+    in.latch();
+    EXPECT_TRUE(in.keyReleased(Key::W));
+    EXPECT_TRUE(in.gamepadPressed(GamepadButton::A));
+    in.latch();
+    EXPECT_FALSE(in.keyReleased(Key::W));
+    EXPECT_FALSE(in.gamepadPressed(GamepadButton::A));
+}
+
 TEST(Input, BackKeyAlsoComesFromTheGamepad) {
     Input in;
     for (auto b : {GamepadButton::B, GamepadButton::Back}) {
