@@ -227,8 +227,9 @@ void FocusNavigator::update(Engine& engine, UiSystem& ui, bool laidOut) {
     const bool asked = direction != Direction::None || confirm;
     // Each move starts the ring at rest, where the eye is going.
     shownFor_ = asked ? 0.0 : shownFor_ + engine.time().unscaledDeltaTime;
-    ringOut_ = pulse_.seek(static_cast<std::int32_t>(std::fmod(shownFor_ * 1000.0, kPulseMs)));
     if (!asked && !visible_) return;
+    // The ring's pulse, for as long as the ring is shown.
+    ringOut_ = pulse_.seek(static_cast<std::int32_t>(std::fmod(shownFor_ * 1000.0, kPulseMs)));
     if (engine.services().state<ActiveFocusScopes>().count == 0) {
         focus_.reset();
         return;
