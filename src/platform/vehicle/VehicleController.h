@@ -34,6 +34,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -127,6 +128,9 @@ private:
         glm::quat rest = glm::identity<glm::quat>();  // in the car's frame
     };
     std::vector<Wheel> wheels_;
+    // The world's revision and the root's scale the wheels were last placed at.
+    std::optional<std::uint64_t> placedRevision_;
+    glm::vec3 placedScale_{1.0f};
 };
 
 }  // namespace platform::vehicle

@@ -233,6 +233,46 @@ TEST(VehicleController, BuildsItsCarRigidbodyAndWheelsAndRegistersThePlayer) {
     EXPECT_EQ(sim.physics.world().bodyCount(), 3u);
 }
 
+// Wheels are placed again only when the world moved; each frame they must still sit
+// where the car's wheel poses say, through steps, frames between steps, a teleport
+// and a change of the root's scale.
+TEST(VehicleController, TheWheelsSitOnTheirPosesInEveryFrame) {
+    Sim sim;
+    std::shared_ptr<VehicleController> car;
+    sim.scene([&](Scene&) {
+        sim.ground();
+        car = sim.car();
+    });
+    const auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const physics::Pose pose = car->car()->pose();
+        const glm::quat toCar = glm::inverse(pose.rotation);
+        const glm::vec3 scale = car->transform().lossyScale();
+        for (std::size_t i = 0; i < 4; ++i) {
+            const WheelPose wheel = car->car()->wheelPose(i);
+            const Transform& t = car->gameObject().child(i).transform();
+            EXPECT_LT(
+                glm::length(t.localPosition() - toCar * (wheel.position - pose.position) / scale),
+                1e-5f)
+                << "wheel " << i;
+            EXPECT_GT(std::fabs(glm::dot(t.localRotation(), toCar * wheel.rotation)), 1 - 1e-6f)
+                << "wheel " << i;
+        }
+    };
+    sim.key(Key::W, true);
+    sim.key(Key::D, true);
+    for (int frame = 0; frame < 90; ++frame) {
+        sim.engine.frame(0.0f);
+        check("driving and steering");
+    }
+    car->car()->teleport({5, 0, 5}, glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+    sim.engine.frame(0.0f);
+    check("after a teleport");
+    car->transform().setLocalScale(glm::vec3(2.0f));
+    sim.engine.frame(0.0f);
+    check("with the root scaled");
+}
+
 TEST(VehicleController, DrivableFalseHoldsTheCarAgainstTheThrottle) {
     Sim sim;
     std::shared_ptr<VehicleController> car;
