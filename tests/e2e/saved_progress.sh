@@ -48,8 +48,10 @@ held)
   for _ in $(seq 100); do [ -e "$work/held" ] && break; sleep 0.05; done
   [ -e "$work/held" ] || fail "the holder could not take the lock"
   started=$(date +%s%N)
+  # Headless seconds pass as fast as frames run (a splash frame takes well under a
+  # microsecond): the last wait must outlast the game's wall-clock wait by far.
   output=$(game --script "$(script wait '{"wait": 3}' '{"expect_active": "progressWait"}' \
-    '{"wait_scene": "MainMenu", "timeout": 100000}')" 2>&1)
+    '{"wait_scene": "MainMenu", "timeout": 1e9}')" 2>&1)
   code=$?
   waited_ms=$(( ($(date +%s%N) - started) / 1000000 ))
   kill "$holder_pid"; wait "$holder_pid" 2>/dev/null
