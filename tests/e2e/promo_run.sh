@@ -16,6 +16,9 @@ base="http://127.0.0.1:$port"
 export CURBSIDE_PROMO_URL="$base/promo.json" CURBSIDE_NATIVE_ADS_URL="$base/native.json" \
        CURBSIDE_MORE_APPS_URL="$base/more.json" CURBSIDE_ANALYTICS_URL="$base/collect"
 
+# The script ends by waiting for the collector's answer: its few headless seconds pass in
+# a few wall-clock milliseconds, less than a loaded machine may take to post a batch (the
+# events would wait in the outbox for the next run, and this check would find none).
 "$binary" --headless --data-dir "$dir/promo" --seed 3 --script "$scripts/promo_local_server.jsonl" \
   > "$dir/log.txt" 2>&1 || fail "the promo script failed"
 for f in Quenda_SelfCrossPromo.json Quenda_NativeAds.json Quenda_MoreApps.json \
