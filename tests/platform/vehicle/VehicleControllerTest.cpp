@@ -186,6 +186,15 @@ struct Sim : test::PhysicsSim {
         }
         return root->add<VehicleController>(def);
     }
+    // The usual scene: the ground and the player's car on it.
+    std::shared_ptr<VehicleController> carOnGround() {
+        std::shared_ptr<VehicleController> made;
+        scene([&](Scene&) {
+            ground();
+            made = car();
+        });
+        return made;
+    }
     void key(Key k, bool down) { engine.input().setKey(k, down); }
 };
 
@@ -238,11 +247,7 @@ TEST(VehicleController, BuildsItsCarRigidbodyAndWheelsAndRegistersThePlayer) {
 // and a change of the root's scale.
 TEST(VehicleController, TheWheelsSitOnTheirPosesInEveryFrame) {
     Sim sim;
-    std::shared_ptr<VehicleController> car;
-    sim.scene([&](Scene&) {
-        sim.ground();
-        car = sim.car();
-    });
+    const std::shared_ptr<VehicleController> car = sim.carOnGround();
     const auto check = [&](const char* when) {
         SCOPED_TRACE(when);
         const physics::Pose pose = car->car()->pose();
@@ -275,11 +280,7 @@ TEST(VehicleController, TheWheelsSitOnTheirPosesInEveryFrame) {
 
 TEST(VehicleController, DrivableFalseHoldsTheCarAgainstTheThrottle) {
     Sim sim;
-    std::shared_ptr<VehicleController> car;
-    sim.scene([&](Scene&) {
-        sim.ground();
-        car = sim.car();
-    });
+    const std::shared_ptr<VehicleController> car = sim.carOnGround();
     car->drivable = false;
     sim.seconds(3);  // settles on its springs
     const glm::vec3 start = car->transform().position();
@@ -299,11 +300,7 @@ TEST(VehicleController, DrivableFalseHoldsTheCarAgainstTheThrottle) {
 
 TEST(VehicleController, AutopilotInputOverridesThePlayerWhileSet) {
     Sim sim;
-    std::shared_ptr<VehicleController> car;
-    sim.scene([&](Scene&) {
-        sim.ground();
-        car = sim.car();
-    });
+    const std::shared_ptr<VehicleController> car = sim.carOnGround();
     sim.key(Key::W, true);
     sim.key(Key::Left, true);
     sim.seconds(0.5f);
@@ -338,11 +335,7 @@ TEST(VehicleController, OnlyTheActivePlayerHearsTheKeys) {
 
 TEST(VehicleController, GearRequestsAndGearKeys) {
     Sim sim;
-    std::shared_ptr<VehicleController> car;
-    sim.scene([&](Scene&) {
-        sim.ground();
-        car = sim.car();
-    });
+    const std::shared_ptr<VehicleController> car = sim.carOnGround();
     sim.seconds(0.2f);
     EXPECT_EQ(car->gear(), 0);
 
@@ -411,11 +404,7 @@ TEST(VehicleController, GearRequestsAndGearKeys) {
 
 TEST(VehicleController, NeutralDropsOutOfGearAndReturnsToTheRequestedOne) {
     Sim sim;
-    std::shared_ptr<VehicleController> car;
-    sim.scene([&](Scene&) {
-        sim.ground();
-        car = sim.car();
-    });
+    const std::shared_ptr<VehicleController> car = sim.carOnGround();
     car->requestGearChange(-1);
     car->neutral = true;
     sim.key(Key::W, true);  // the throttle drives nothing in neutral
@@ -430,11 +419,7 @@ TEST(VehicleController, NeutralDropsOutOfGearAndReturnsToTheRequestedOne) {
 
 TEST(VehicleController, SpeedZoneTorqueAndTopSpeedApplyAtOnce) {
     Sim sim;
-    std::shared_ptr<VehicleController> car;
-    sim.scene([&](Scene&) {
-        sim.ground();
-        car = sim.car();
-    });
+    const std::shared_ptr<VehicleController> car = sim.carOnGround();
     EXPECT_EQ(car->engineTorque, 1500.0f);
     EXPECT_EQ(car->maxSpeed, 25.0f);
     sim.key(Key::W, true);
@@ -606,11 +591,7 @@ TEST(VehicleController, ContactsReachTheVehicleObject) {
 
 TEST(VehicleController, FreezingTheRigidbodyStopsTheCarDead) {
     Sim sim;
-    std::shared_ptr<VehicleController> car;
-    sim.scene([&](Scene&) {
-        sim.ground();
-        car = sim.car();
-    });
+    const std::shared_ptr<VehicleController> car = sim.carOnGround();
     sim.key(Key::W, true);
     sim.seconds(3);
     ASSERT_GT(car->speedKmh(), 15.0f);
