@@ -129,6 +129,7 @@ public:
     Engine& engine() { return *engine_; }
     const render::FrameStats& drawn() const { return renderer_->lastFrameStats(); }
     render::RenderSystem& renderer() { return *renderer_; }
+    glm::ivec2 drawableSize() const { return window_->drawableSize(); }
     void setLevel(int level) {
         prefs_->setInt(game::keys::Level, level);
         prefs_->setInt(game::keys::Vehicle, (level / 4) % 9);
@@ -233,7 +234,8 @@ void EnterLevel(benchmark::State& state) {
     render::QualitySettings::of(game.engine()).setLevel(static_cast<int>(state.range(0)));
     for (int i = 0; i < 10; ++i)
         game.frame();
-    game.renderer().prepare();  // as the app does after its first frame
+    // As the app does after its first frame.
+    game.renderer().prepare(game.engine(), game.drawableSize());
     using Clock = std::chrono::steady_clock;
     int level = 1;
     double first = -1.0, worst = 0.0;

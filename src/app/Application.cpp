@@ -326,7 +326,7 @@ private:
     // (else made in the frame that enters the first level).
     AfterFirstFrame afterFirstFrame_{[this] {
         if (!audio_) openAudio();
-        if (renderSystem_) renderSystem_->prepare();
+        if (renderSystem_) renderSystem_->prepare(engine_, window_->drawableSize());
     }};
     HeapTrim heapTrim_;
     std::unique_ptr<automation::ScriptRunner> script_;

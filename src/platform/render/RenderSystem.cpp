@@ -4,10 +4,15 @@
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SceneLighting.h"
 
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/trigonometric.hpp>
+
+#include <array>
 
 #include <exception>
 
@@ -31,6 +36,42 @@ RenderSystem::RenderSystem(RenderSystemDef def) : def_(def), list_(def.batching)
 
 // Out of line: Mesh is incomplete in the header.
 RenderSystem::~RenderSystem() = default;
+
+bool RenderSystem::prepare(Engine& engine, glm::ivec2 drawableSize) {
+    if (!ensureRenderer()) return false;
+    def_.renderer.quality = QualitySettings::of(engine).level();
+    warmUp(drawableSize);
+    return true;
+}
+
+void RenderSystem::warmUp(glm::ivec2 drawableSize) {
+    if (drawableSize.x <= 0 || drawableSize.y <= 0) return;
+    if (!warmUpMesh_)
+        warmUpMesh_ = std::make_unique<Mesh>(MeshBuilder().box({.size = glm::vec3(1.0f)}).build());
+    // Every pass a level draws: an opaque item casting a shadow, a blended one, the sky
+    // round them (and, where the window is large, the stretch of the smaller scene).
+    // Far below any level, so that the first real frame's camera has jumped and draws
+    // its own shadow map at once rather than showing the stand-in's.
+    const glm::vec3 eye(0.0f, -5000.0f, -5.0f);
+    const std::array<DrawItem, 2> items{
+        DrawItem{.mesh = warmUpMesh_.get(),
+                 .model = glm::translate(glm::mat4(1.0f), eye + glm::vec3(0.0f, 0.0f, 5.0f))},
+        DrawItem{.mesh = warmUpMesh_.get(),
+                 .model = glm::translate(glm::mat4(1.0f), eye + glm::vec3(1.5f, 0.0f, 5.0f)),
+                 .tint = {1.0f, 1.0f, 1.0f, 0.5f}}};
+    FrameDesc frame;
+    frame.viewport = drawableSize;
+    frame.camera.view = glm::lookAt(eye, eye + glm::vec3(0.0f, 0.0f, 1.0f), {0, 1, 0});
+    frame.items = items;
+    GLfloat clear[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    renderer_->setQuality(def_.renderer.quality);
+    renderer_->render(frame);
+    // What the caller's frame had before: the stand-in is never seen.
+    glClearColor(clear[0], clear[1], clear[2], clear[3]);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    warmed_ = std::pair(def_.renderer.quality, drawableSize);
+}
 
 void RenderSystem::setQuality(Engine& engine, int level) {
     QualitySettings& settings = QualitySettings::of(engine);
@@ -96,6 +137,12 @@ void RenderSystem::draw(Engine& engine, glm::ivec2 drawableSize) {
     if (!camera) {
         items_.clear();
         staticItems_ = 0;
+        // A menu where the quality or the window changed: the next level's passes now.
+        const auto wanted = std::pair(QualitySettings::of(engine).level(), drawableSize);
+        if (renderer_ && warmed_ && *warmed_ != wanted) {
+            def_.renderer.quality = wanted.first;
+            warmUp(drawableSize);
+        }
         return;
     }
     def_.renderer.quality = QualitySettings::of(engine).level();

@@ -33,7 +33,9 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -63,9 +65,13 @@ public:
     void draw(Engine& engine, glm::ivec2 drawableSize);
 
     // Makes the renderer and its shaders now, rather than in the first frame that draws
-    // a world (a level's first frame); false when there is no usable GL. Needs the
-    // context current.
-    bool prepare() { return ensureRenderer(); }
+    // a world (a level's first frame), and draws a small stand-in scene at the engine's
+    // quality into the back buffer, cleared again after: a driver builds a pipeline the
+    // first time it draws with it, and a software rasteriser's compiles (about 0.2 s in
+    // all without its shader cache) would otherwise stall the level's first frame. A
+    // menu frame draws the stand-in again when the quality or the window's size has
+    // changed since. False when there is no usable GL. Needs the context current.
+    bool prepare(Engine& engine, glm::ivec2 drawableSize);
 
     // Stores the level in the engine's QualitySettings and draws at it from now on.
     void setQuality(Engine& engine, int level);
@@ -91,6 +97,7 @@ private:
     };
 
     bool ensureRenderer();
+    void warmUp(glm::ivec2 drawableSize);
     const Mesh* gpuMesh(const std::shared_ptr<const MeshData>& data);
     void syncCells();
     void pruneMeshes();
@@ -106,6 +113,9 @@ private:
     std::uint64_t sceneId_ = ~std::uint64_t{0};
     std::uint64_t frames_ = 0;
     FrameStats stats_;
+    // What the stand-in scene was last drawn at: (quality, size); none before prepare().
+    std::optional<std::pair<int, glm::ivec2>> warmed_;
+    std::unique_ptr<Mesh> warmUpMesh_;
 };
 
 }  // namespace platform::render

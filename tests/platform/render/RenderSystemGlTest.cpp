@@ -262,6 +262,56 @@ TEST_F(RenderSystemGl, ASceneWithoutACameraLeavesTheFrameAlone) {
     window_->swap();
 }
 
+// The stand-in scene that makes the driver build the level's pipelines ahead is never
+// seen: not in the frame it is drawn in, not in a menu frame after a quality change,
+// and not in the next level's frames, whose shadows are their own.
+TEST_F(RenderSystemGl, PreparingAheadLeavesEveryFrameAsItWouldBe) {
+    demo::DemoCourse course;
+    Engine engine{EngineConfig{.headless = true}};
+    engine.scenes().add(
+        SceneDef{"course", [&](Scene& s) { demo::buildComponentCourse(s, course.plan()); }});
+    engine.scenes().add(SceneDef{"menu", [](Scene&) {}});
+    engine.start("course");
+    for (int i = 0; i < 60; ++i)
+        engine.frame(0);
+    const auto clearTo = [](const glm::vec3& c) {
+        glClearColor(c.r, c.g, c.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    };
+    const auto expectOnly = [](const Pixels& frame, const glm::vec3& c) {
+        const glm::ivec3 want = glm::ivec3(glm::round(c * 255.0f));
+        std::size_t others = 0;
+        for (std::size_t i = 0; i < frame.size(); i += 3)
+            others += glm::ivec3(frame[i], frame[i + 1], frame[i + 2]) != want ? 1 : 0;
+        EXPECT_EQ(others, 0u);
+    };
+    const glm::vec3 magenta{1, 0, 1};
+
+    RenderSystem plain;
+    plain.draw(engine, size());  // quality 2: the shadows' first frame draws its map at once
+    const Pixels want = readFrame();
+    window_->swap();
+
+    RenderSystem prepared;
+    clearTo(magenta);
+    ASSERT_TRUE(prepared.prepare(engine, size()));
+    expectOnly(readFrame(), magenta);
+    clearTo({0, 0, 0});
+    prepared.draw(engine, size());
+    const Difference d = compare(want, readFrame());
+    EXPECT_EQ(d.mean, 0.0);
+    window_->swap();
+
+    // A menu (no camera) after the player chose another quality draws the stand-in again.
+    engine.scenes().load("menu");
+    engine.frame(0);
+    QualitySettings::of(engine).setLevel(0);
+    clearTo(magenta);
+    prepared.draw(engine, size());
+    expectOnly(readFrame(), magenta);
+    window_->swap();
+}
+
 TEST_F(RenderSystemGl, TheScreenSaverIsHeldOffOnlyWhileAsked) {
     window_->allowScreenSaver(false);
     EXPECT_FALSE(Window::screenSaverAllowed());
