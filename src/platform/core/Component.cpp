@@ -50,14 +50,6 @@ void Component::setEnabled(bool enabled) {
         owner_->deactivateComponent(*this);
 }
 
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && !destroyed_ && owner_ && owner_->alive() && owner_->activeInHierarchy();
-}
-
-bool Component::alive() const {
-    return !destroyed_ && owner_ && owner_->alive();
-}
-
 std::string Component::typeName() const {
     const char* mangled = typeid(*this).name();
     int status = 0;

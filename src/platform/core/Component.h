@@ -86,9 +86,11 @@ public:
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
-    bool isActiveAndEnabled() const;
+    // Both asked for every component on every hook dispatch: inline, defined in
+    // GameObject.h, which has the owner's flags.
+    inline bool isActiveAndEnabled() const;
     // False once the component or its object has been destroyed.
-    bool alive() const;
+    inline bool alive() const;
 
     // The class name, for log lines.
     std::string typeName() const;

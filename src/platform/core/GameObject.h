@@ -145,4 +145,12 @@ private:
     bool survivesLoads_ = false;
 };
 
+inline bool Component::isActiveAndEnabled() const {
+    return enabled_ && !destroyed_ && owner_ && owner_->alive() && owner_->activeInHierarchy();
+}
+
+inline bool Component::alive() const {
+    return !destroyed_ && owner_ && owner_->alive();
+}
+
 }  // namespace platform

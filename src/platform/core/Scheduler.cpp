@@ -1,6 +1,6 @@
 #include "platform/core/Scheduler.h"
 
-#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Guard.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"

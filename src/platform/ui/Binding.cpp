@@ -1,5 +1,6 @@
 #include "platform/ui/Binding.h"
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 #include "platform/ui/Button.h"
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 
 namespace platform::ui {
