@@ -228,12 +228,14 @@ void FocusNavigator::update(Engine& engine, UiSystem& ui, bool laidOut) {
     // Each move starts the ring at rest, where the eye is going.
     shownFor_ = asked ? 0.0 : shownFor_ + engine.time().unscaledDeltaTime;
     if (!asked && !visible_) return;
-    // The ring's pulse, for as long as the ring is shown.
-    ringOut_ = pulse_.seek(static_cast<std::int32_t>(std::fmod(shownFor_ * 1000.0, kPulseMs)));
+    // A scene without a scope (the level) has no focus and no ring to pulse; the ring
+    // stays "shown" for the next scope, as it does from one menu to the next.
     if (engine.services().state<ActiveFocusScopes>().count == 0) {
         focus_.reset();
         return;
     }
+    // The ring's pulse, for as long as the ring is shown.
+    ringOut_ = pulse_.seek(static_cast<std::int32_t>(std::fmod(shownFor_ * 1000.0, kPulseMs)));
 
     if (!laidOut) ui.layout(engine.scene(), in.windowSize());
     const std::vector<Candidate> list = candidates(ui);
