@@ -52,17 +52,26 @@ void FollowCamera::onLateUpdate() {
     const float angleWeight = settled_ ? rotationDamping * dt : 1.0f;
     const float heightWeight = settled_ ? std::clamp(heightDamping * dt, 0.0f, 1.0f) : 1.0f;
     settled_ = true;
-    const float angle = lerpAngle(self.heading(), wantedAngle, angleWeight);
+    const float current = self.changeStamp() == turnedStamp_ ? heading_ : self.heading();
+    float angle = lerpAngle(current, wantedAngle, angleWeight);
+    if (angle > 180.0f) angle -= 360.0f;
+    if (angle < -180.0f) angle += 360.0f;
     const float y = from.y + (wantedHeight - from.y) * heightWeight;
     const glm::quat heading = glm::angleAxis(glm::radians(angle), glm::vec3(0, 1, 0));
     glm::vec3 position = targetPosition - heading * glm::vec3(0, 0, 1) * distance;
     position.y = y;
     // Placed and turned towards the target in one change of the transform.
+    // The look from there to the target is along the heading, so the camera's new
+    // heading is the angle itself.
     const glm::vec3 look = targetPosition - position;
-    const glm::quat rotation = glm::dot(look, look) < 1e-12f
-                                   ? self.rotation()
-                                   : glm::quatLookAtLH(glm::normalize(look), glm::vec3(0, 1, 0));
-    self.setPositionAndRotation(position, rotation);
+    if (glm::dot(look, look) < 1e-12f) {
+        self.setPosition(position);
+        return;
+    }
+    self.setPositionAndRotation(position,
+                                glm::quatLookAtLH(glm::normalize(look), glm::vec3(0, 1, 0)));
+    heading_ = angle;
+    turnedStamp_ = self.changeStamp();
 }
 
 void FollowCamera::OnCameraChange() {

@@ -5,6 +5,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace game {
@@ -27,6 +28,10 @@ public:
 
 private:
     bool settled_ = false;
+    // The heading the camera was turned to, for as long as its transform is as we left
+    // it (its stamp): the next frame starts from it without reading it back.
+    float heading_ = 0.0f;
+    std::uint64_t turnedStamp_ = 0;
 };
 
 }  // namespace game
