@@ -46,17 +46,23 @@ public:
 
     template <class T>
     T& state() {
-        return *sharedState<T>();
+        // No shared reference made and dropped: game code asks every frame.
+        return *static_cast<T*>(stateSlot<T>().get());
     }
     // For a callback that may outlive the engine: it keeps a weak reference.
     template <class T>
     std::shared_ptr<T> sharedState() {
-        auto& slot = states_[&typeid(T)];
-        if (!slot) slot = std::make_shared<T>();
-        return std::static_pointer_cast<T>(slot);
+        return std::static_pointer_cast<T>(stateSlot<T>());
     }
 
 private:
+    template <class T>
+    std::shared_ptr<void>& stateSlot() {
+        auto& slot = states_[&typeid(T)];
+        if (!slot) slot = std::make_shared<T>();
+        return slot;
+    }
+
     // By the address of the type's type_info, unique in our statically linked program:
     // hashing a type_index hashes the type's name, and game code asks every frame.
     std::unordered_map<const std::type_info*, void*> entries_;
