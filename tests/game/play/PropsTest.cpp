@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace platform;
 
 TEST(ObjectRotation, AQuarterTurnPerSecondAtNinetyAndNoneWhilePaused) {
@@ -60,4 +62,41 @@ TEST(FollowCamera, ViewsCycleFromTheFirstPress) {
         EXPECT_EQ(cam->distance, v.distance);
         EXPECT_EQ(cam->height, v.height);
     }
+}
+
+// The camera keeps the heading it turned to between frames; whatever else turns it in
+// between (the view from above does) is where the next swing starts from.
+TEST(FollowCamera, SwingsFromWhereItIsAndTheShortWayRound) {
+    test::TestWorld w;
+    w.engine().scenes().add(SceneDef{"S",
+                                     [](Scene& s) {
+                                         s.create("car");
+                                         s.create("cam")->add<game::FollowCamera>();
+                                     },
+                                     {}});
+    w.start("S");
+    GameObject& car = *w.find("car");
+    Transform& camera = w.find("cam")->transform();
+    auto* follow = w.find("cam")->get<game::FollowCamera>();
+    follow->target = car.shared_from_this();
+    auto turnTo = [](Transform& t, float degrees) {
+        t.setRotation(glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)));
+    };
+    turnTo(car.transform(), 170.0f);
+    w.seconds(3.0);
+    EXPECT_NEAR(camera.heading(), 170.0f, 0.1f);
+
+    // Turned from outside: one damped frame from there (3 a second over 1/60 s).
+    turnTo(camera, 90.0f);
+    w.frames(1);
+    EXPECT_NEAR(camera.heading(), 90.0f + 80.0f * 0.05f, 0.05f);
+    w.seconds(3.0);
+
+    // Across the back: from 170 to -170 by way of 180, never back through 0.
+    turnTo(car.transform(), -170.0f);
+    for (int i = 0; i < 180; ++i) {
+        w.frames(1);
+        ASSERT_GT(std::fabs(camera.heading()), 165.0f) << "frame " << i;
+    }
+    EXPECT_NEAR(camera.heading(), -170.0f, 0.1f);
 }
