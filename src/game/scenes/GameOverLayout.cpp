@@ -186,7 +186,7 @@ std::shared_ptr<Button> wayOn(Scene& scene, GameObject* canvas, GameOver& result
         auto button = kit::button(
             scene, b.name, canvas,
             {.anchor = {0, 1}, .pivot = {0.5f, 1}, .position = {b.x, -44}, .size = {190, 88}},
-            kit::ButtonStyle{.label = b.label, .icon = b.icon, .color = b.color, .textSize = 23},
+            kit::ButtonStyle{.label = b.label, .icon = b.icon, .color = b.color, .textSize = 21},
             result, b.op);
         if (b.op != std::string("Home")) button->gameObject().add<BubbleFast>()->setEnabled(false);
         if (b.op == std::string("Restart"))
