@@ -70,10 +70,21 @@ void GameManager::onActivate() {
     if (store.getInt(keys::Sound, 0) == 1) {
         if (Sound) Sound->setVolume(store.getFloat(keys::ClickChange, 0.0f));
         if (Music) Music->setVolume(store.getFloat(keys::MusicChange, 0.0f));
+        followClickVolume();
     } else {
         store.setFloat(keys::MusicChange, 0.5f);
         store.setFloat(keys::ClickChange, 0.5f);
     }
+}
+
+void GameManager::followClickVolume() {
+    if (!Sound) return;
+    // At the click's own made volume every effect sounds as it was made; clicks muted, so
+    // are they.
+    const float made = Sound->madeVolume();
+    const float scale = made > 0.0f ? Sound->volume() / made : 0.0f;
+    for (const auto& effect : effects)
+        if (effect) effect->setVolume(effect->madeVolume() * scale);
 }
 
 void GameManager::onStart() {

@@ -29,6 +29,9 @@ public:
     std::shared_ptr<platform::GameObject> levels;
     std::shared_ptr<platform::audio::AudioSource> Sound;
     std::shared_ptr<platform::audio::AudioSource> Music;
+    // The level's other sounds (the barrier warning, the parking sensors' beeps): they
+    // follow the click volume, keeping their loudness beside a click.
+    std::vector<std::shared_ptr<platform::audio::AudioSource>> effects;
 
     GameManager();
 
@@ -46,6 +49,8 @@ public:
     void onUpdate() override;
 
 private:
+    void followClickVolume();
+
     std::optional<int> expert_;  // the stored expertise, until it is written again
 };
 

@@ -10,6 +10,8 @@
 #include "platform/audio/Source.h"
 #include "platform/core/Component.h"
 
+#include <algorithm>
+
 namespace platform::audio {
 
 struct AudioSourceDef {
@@ -24,6 +26,8 @@ public:
     explicit AudioSource(AudioSourceDef def = {});
 
     float volume() const { return volume_; }
+    // The volume it was made with: its place in the screen's mix.
+    float madeVolume() const { return std::clamp(def_.volume, 0.0f, 1.0f); }
     // Clamped to 0..1; takes effect at once, also while playing.
     void setVolume(float volume);
     void play();

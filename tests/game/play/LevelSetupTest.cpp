@@ -62,6 +62,9 @@ struct Level {
                     manager->vehiclesSpawn.push_back(car(k));
                 manager->Music = m->add<audio::AudioSource>(audio::AudioSourceDef{.volume = 0.7f});
                 manager->Sound = m->add<audio::AudioSource>(audio::AudioSourceDef{.volume = 0.7f});
+                for (float made : {0.8f, 0.35f})
+                    manager->effects.push_back(
+                        m->add<audio::AudioSource>(audio::AudioSourceDef{.volume = made}));
             },
             {}});
         world.start("Level");
@@ -166,6 +169,7 @@ TEST(LevelSetup, VolumesBeforeTheSettingsScreenWasOpened) {
     EXPECT_FLOAT_EQ(fresh.world.prefs().getFloat(game::keys::MusicChange, 0), 0.5f);
     EXPECT_FLOAT_EQ(fresh.world.prefs().getFloat(game::keys::ClickChange, 0), 0.5f);
     EXPECT_FLOAT_EQ(fresh.manager->Music->volume(), 0.7f);  // the layout's volume stays
+    EXPECT_FLOAT_EQ(fresh.manager->effects[0]->volume(), 0.8f);
 
     Level opened([](TestWorld& w) {
         w.prefs().setInt(game::keys::Sound, 1);
@@ -174,4 +178,21 @@ TEST(LevelSetup, VolumesBeforeTheSettingsScreenWasOpened) {
     });
     EXPECT_FLOAT_EQ(opened.manager->Music->volume(), 0.2f);
     EXPECT_FLOAT_EQ(opened.manager->Sound->volume(), 0.9f);
+}
+
+TEST(LevelSetup, TheLevelsOtherSoundsFollowTheClickVolume) {
+    // The clicks are made at 0.7, the effects at 0.8 and 0.35.
+    struct Case {
+        float click, loud, soft;
+    };
+    for (const Case& c : {Case{0.0f, 0.0f, 0.0f}, Case{0.35f, 0.4f, 0.175f},
+                          Case{0.7f, 0.8f, 0.35f}, Case{0.9f, 1.0f, 0.45f}}) {
+        SCOPED_TRACE(c.click);
+        Level l([&](TestWorld& w) {
+            w.prefs().setInt(game::keys::Sound, 1);
+            w.prefs().setFloat(game::keys::ClickChange, c.click);
+        });
+        EXPECT_FLOAT_EQ(l.manager->effects[0]->volume(), c.loud);
+        EXPECT_FLOAT_EQ(l.manager->effects[1]->volume(), c.soft);
+    }
 }

@@ -53,6 +53,8 @@ void parkingSensors(Parts& parts) {
         audio::AudioSourceDef{.sound = audio::Sound::SensorBeepFront, .volume = 0.7f});
     sensors->rearBeep = object->add<audio::AudioSource>(
         audio::AudioSourceDef{.sound = audio::Sound::SensorBeepRear, .volume = 0.7f});
+    parts.effects.push_back(sensors->frontBeep);
+    parts.effects.push_back(sensors->rearBeep);
     sensors->panel =
         kit::panel(scene, "sensorBars", parts.canvas.get(),
                    {.anchor = {0, 0}, .pivot = {0, 0}, .position = {24, 108}, .size = {270, 96}},

@@ -52,6 +52,7 @@ void warningFrame(Parts& parts) {
                             .raycastTarget = false});
     parts.hud.warning = warningObject->add<audio::AudioSource>(audio::AudioSourceDef{
         .sound = audio::Sound::Warning, .playOnActivate = true, .volume = 0.8f});
+    parts.effects.push_back(parts.hud.warning);
     warningObject->setActive(false);
 }
 

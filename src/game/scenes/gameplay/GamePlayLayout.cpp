@@ -30,7 +30,8 @@ std::shared_ptr<FollowCamera> camera(Scene& scene) {
 }
 
 // After the record, before anything that starts on the vehicle.
-std::shared_ptr<GameManager> levelController(Scene& scene, UIManager& hud) {
+std::shared_ptr<GameManager> levelController(
+    Scene& scene, UIManager& hud, std::vector<std::shared_ptr<audio::AudioSource>> effects) {
     auto managerObject = scene.create("gameManager");
     auto manager = managerObject->add<GameManager>();
     if (const auto* templates = scene.engine().services().find<PlayTemplates>()) {
@@ -41,6 +42,7 @@ std::shared_ptr<GameManager> levelController(Scene& scene, UIManager& hud) {
         .sound = audio::Sound::Music, .loop = true, .playOnActivate = true, .volume = 0.5f});
     manager->Sound = managerObject->add<audio::AudioSource>(
         audio::AudioSourceDef{.sound = audio::Sound::Click, .volume = 0.5f});
+    manager->effects = std::move(effects);
     hud.musicSource = manager->Music;
     return manager;
 }
@@ -59,7 +61,7 @@ void gamePlay(Scene& scene) {
     gameplay::buildHud(parts, *follow);
     gameplay::buildDrivingAids(parts, *follow);
     gameplay::buildEndBanners(parts);
-    auto manager = levelController(scene, *hud);
+    auto manager = levelController(scene, *hud, parts.effects);
     gameplay::buildHintPanels(parts, *manager);
     gameplay::buildPausePanel(parts);
     hud->loading = kit::loadingScreen(scene, canvas.get(), false).root;

@@ -18,7 +18,9 @@
 #pragma once
 
 #include "game/scenes/Kit.h"
+#include "platform/audio/AudioSource.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,9 @@ struct Parts {
     // The on-screen driving controls that the dashboard size scales (filled by
     // buildDrivingControls).
     std::vector<kit::ObjectPtr> controlButtons{};
+    // The level's sounds besides the clicks and the music (the barrier warning, the
+    // parking sensors' beeps), for the level controller to set with the click volume.
+    std::vector<std::shared_ptr<platform::audio::AudioSource>> effects{};
 };
 
 void buildDrivingControls(Parts& parts);
