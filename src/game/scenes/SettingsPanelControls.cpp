@@ -46,7 +46,7 @@ void sound(Scene& scene, GameObject& card, GameSettingsManager& manager) {
                                              manager, "GameMusicSoundChange");
     manager.ClickSlider = kit::sliderRow(scene, box.get(), row(1), kInner,
                                          {.name = "ClickSlider",
-                                          .label = "Click sounds",
+                                          .label = "Sounds",
                                           .range = {0, 1},
                                           .value = volumeOf(manager.ClickSoundAudioSource),
                                           .format = SliderValueLabel::percent,
