@@ -302,7 +302,10 @@ void carSelection(Scene& scene) {
     specCards(scene, canvas.get(), *garage, cards);
     browseArrows(scene, canvas.get(), *garage);
     auto drive = stageControls(scene, canvas.get(), *garage, cards.front().price);
-    kit::focusScope(*canvas, drive);
+    // The arrow keys and the d-pad browse the cars; up and down reach the buttons.
+    FocusScope& scope = kit::focusScope(*canvas, drive);
+    scope.leftPresses = garage->leftButton;
+    scope.rightPresses = garage->rightButton;
     nativeAdCard(scene, canvas.get(),
                  {.anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {24, -10}});
 

@@ -170,10 +170,11 @@ std::shared_ptr<Button> closeButton(Scene& scene, std::string name, GameObject* 
                   std::move(operation));
 }
 
-void focusScope(GameObject& object, const std::shared_ptr<Button>& preferred) {
+FocusScope& focusScope(GameObject& object, const std::shared_ptr<Button>& preferred) {
     auto* scope = object.get<FocusScope>();
     if (!scope) scope = object.add<FocusScope>().get();
     scope->preferred = preferred;
+    return *scope;
 }
 
 LoadingScreen loadingScreen(Scene& scene, GameObject* canvas, bool visible) {

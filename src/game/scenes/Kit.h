@@ -5,6 +5,7 @@
 
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FocusScope.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
@@ -83,7 +84,8 @@ std::shared_ptr<ui::Button> closeButton(platform::Scene& scene, std::string name
                                         std::string operation);
 
 // Makes object a focus scope whose first focus is preferred (null: the first button).
-void focusScope(platform::GameObject& object, const std::shared_ptr<ui::Button>& preferred = {});
+ui::FocusScope& focusScope(platform::GameObject& object,
+                           const std::shared_ptr<ui::Button>& preferred = {});
 
 // The loading overlay with its LoadingManager (images, bar, percentage). Hidden
 // unless visible; the screen shows it right before it asks for a load.

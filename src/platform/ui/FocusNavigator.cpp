@@ -218,6 +218,34 @@ void FocusNavigator::refocus(const std::vector<Candidate>& list) {
     setFocus(chosen ? *chosen : *first);
 }
 
+const FocusNavigator::Candidate* FocusNavigator::neighbour(const std::vector<Candidate>& list,
+                                                           Direction direction) const {
+    const Component* f = focused();
+    glm::vec2 from{0.0f};
+    std::vector<glm::vec2> centres;
+    std::vector<const Candidate*> others;
+    for (const Candidate& c : list) {
+        if (c.widget == f) {
+            from = c.rect.center();
+            continue;
+        }
+        centres.push_back(c.rect.center());
+        others.push_back(&c);
+    }
+    const auto i = pick(from, direction, centres);
+    return i ? others[*i] : nullptr;
+}
+
+bool FocusNavigator::pressesInstead(const Candidate& current, const Candidate* target,
+                                    Direction direction) {
+    if (!target || !target->button) return false;
+    const std::weak_ptr<Button>& arrow =
+        direction == Direction::Left ? current.scope->leftPresses : current.scope->rightPresses;
+    if (arrow.lock().get() != target->button) return false;
+    target->button->click();
+    return true;
+}
+
 void FocusNavigator::update(Engine& engine, UiSystem& ui, bool laidOut) {
     const Input& in = engine.input();
     for (const Pointer& p : in.pointers())
@@ -249,29 +277,22 @@ void FocusNavigator::update(Engine& engine, UiSystem& ui, bool laidOut) {
     for (const Candidate& c : list)
         if (c.widget == focused()) current = &c;
     if (current) lastCentre_ = current->rect.center();
+    const bool sideways = direction == Direction::Left || direction == Direction::Right;
+    const bool stepsSlider = sideways && current && current->slider;
+    const Candidate* target =
+        direction != Direction::None && !stepsSlider ? neighbour(list, direction) : nullptr;
+    // At once, ring or not: browsing needs no focus shown.
+    if (sideways && current && pressesInstead(*current, target, direction)) return;
     if (!visible_) {
         // The first key only shows where the focus is.
         visible_ = true;
         return;
     }
     if (!wasValid) return;  // the focus just moved on its own: show it before acting
-    const bool sideways = direction == Direction::Left || direction == Direction::Right;
-    if (sideways && current && current->slider) {
+    if (stepsSlider) {
         current->slider->step(direction == Direction::Right ? 1 : -1);
     } else if (direction != Direction::None) {
-        const Component* f = focused();
-        glm::vec2 from{0.0f};
-        std::vector<glm::vec2> centres;
-        std::vector<const Candidate*> others;
-        for (const Candidate& c : list) {
-            if (c.widget == f) {
-                from = c.rect.center();
-                continue;
-            }
-            centres.push_back(c.rect.center());
-            others.push_back(&c);
-        }
-        if (auto i = pick(from, direction, centres)) setFocus(*others[*i]);
+        if (target) setFocus(*target);
     } else if (confirm && current && current->button) {
         current->button->click();
     }

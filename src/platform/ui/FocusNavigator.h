@@ -16,7 +16,10 @@
 // that takes the place of a drive button); otherwise it goes to the topmost such
 // scope: to the button that scope had focused last, else to its preferred one,
 // else to its first in layout order. Scenes without a scope (the level, where
-// the arrows drive) have no focus.
+// the arrows drive) have no focus. A scope may name a button for left and one for right
+// (the garage's arrows beside its drive button): a sideways move that would put the
+// focus on that button presses it instead, at once and repeating while held, and the
+// focus stays where it was.
 #pragma once
 
 #include "platform/ui/Button.h"
@@ -89,6 +92,12 @@ private:
     bool focusIsCandidate(const std::vector<Candidate>& list) const;
     void refocus(const std::vector<Candidate>& list);
     void setFocus(const Candidate& c);
+    // The control a move in this direction reaches from the focus, if any.
+    const Candidate* neighbour(const std::vector<Candidate>& list, Direction direction) const;
+    // Presses target instead of focusing it when it is the current scope's arrow for a
+    // sideways move.
+    static bool pressesInstead(const Candidate& current, const Candidate* target,
+                               Direction direction);
 
     std::weak_ptr<Component> focus_;
     // Where the focus was last seen, and in which scope.

@@ -18,6 +18,9 @@ public:
     std::weak_ptr<Component> preferred;
     // The control of this scope that had the focus last.
     std::weak_ptr<Component> remembered;
+    // Buttons that a left or right move presses instead of focusing, the focus staying
+    // put: a screen that browses sideways (the garage's arrows beside its drive button).
+    std::weak_ptr<Button> leftPresses, rightPresses;
 
     void onActivate() override;
     void onDeactivate() override;

@@ -277,3 +277,59 @@ TEST(SliderStep, ATwentiethOfTheRangeAndAtLeastOneWholeNumber) {
             << c.def.min << ".." << c.def.max << " from " << c.def.value << " by " << c.steps;
     }
 }
+
+TEST_F(FocusWorld, AScopeThatBrowsesSidewaysPressesItsArrowsAndKeepsTheFocus) {
+    // The garage: a previous and a next arrow beside the drive button, a back button
+    // and a video button above.
+    auto& scope = *canvas->add<FocusScope>();
+    auto previous = button(1, canvas.get(), {100, 400});
+    auto drive = button(2, canvas.get(), {300, 400});
+    auto next = button(3, canvas.get(), {500, 400});
+    button(4, canvas.get(), {100, 100});
+    button(5, canvas.get(), {900, 100});
+    scope.preferred = drive;
+    scope.leftPresses = previous;
+    scope.rightPresses = next;
+    auto dim = engine.scene().create("dialog", canvas.get());
+    dim->add<UiRect>(UiRectDef{.stretch = true});
+    dim->add<Image>();
+    dim->add<FocusScope>();
+    button(7, dim.get(), {100, 600});
+    button(8, dim.get(), {300, 600});
+    dim->setActive(false);
+    engine.frame(0);
+
+    key(Key::Right);
+    EXPECT_EQ(presses->count[3], 1) << "at once, before any focus is shown";
+    key(Key::Left);
+    key(Key::Left);
+    EXPECT_EQ(presses->count[1], 2);
+    key(Key::Down);  // shows the focus
+    EXPECT_EQ(focusedId(), 2) << "the arrows never took it";
+
+    // Away from the arrows, left and right move the focus as anywhere.
+    key(Key::Up);
+    EXPECT_EQ(focusedId(), 4);
+    key(Key::Right);
+    EXPECT_EQ(focusedId(), 5);
+    key(Key::Left);
+    EXPECT_EQ(focusedId(), 4);
+    key(Key::Down);
+    EXPECT_EQ(focusedId(), 1) << "up and down may still reach an arrow";
+    key(Key::Right);
+    EXPECT_EQ(focusedId(), 2);
+    EXPECT_EQ(presses->count[3], 1);
+
+    // An arrow that takes no presses (the last car) is not pressed.
+    next->setInteractable(false);
+    key(Key::Right);
+    EXPECT_EQ(presses->count[3], 1);
+
+    // Under a dialog the sideways keys move the dialog's focus and browse nothing.
+    dim->setActive(true);
+    engine.frame(0);
+    key(Key::Left);
+    key(Key::Right);
+    EXPECT_EQ(focusedId(), 8);
+    EXPECT_EQ(presses->count[1], 2);
+}
