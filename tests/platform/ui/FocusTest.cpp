@@ -48,6 +48,17 @@ struct FocusWorld : ::testing::Test {
         b->onClick.bind(*presses, "Press", id);
         return b;
     }
+    // A closed dialog over the canvas, with buttons 7 and 8 side by side at y.
+    std::shared_ptr<GameObject> dialog(float x7, float y) {
+        auto dim = engine.scene().create("dialog", canvas.get());
+        dim->add<UiRect>(UiRectDef{.stretch = true});
+        dim->add<Image>();  // catches the pointer over everything below
+        dim->add<FocusScope>();
+        button(7, dim.get(), {x7, y});
+        button(8, dim.get(), {x7 + 200, y});
+        dim->setActive(false);
+        return dim;
+    }
     void key(Key k) {
         engine.input().setKey(k, true);
         engine.input().setKey(k, false);
@@ -142,13 +153,7 @@ TEST_F(FocusWorld, ADialogKeepsTheFocusAndGivesItBackWhenItCloses) {
     canvas->add<FocusScope>();
     button(1, canvas.get(), {100, 100});
     button(2, canvas.get(), {300, 100});
-    auto dim = engine.scene().create("dialog", canvas.get());
-    dim->add<UiRect>(UiRectDef{.stretch = true});
-    dim->add<Image>();  // catches the pointer over everything below
-    dim->add<FocusScope>();
-    button(7, dim.get(), {500, 400});
-    button(8, dim.get(), {700, 400});
-    dim->setActive(false);
+    auto dim = dialog(500, 400);
     engine.frame(0);
 
     key(Key::Down);
@@ -290,13 +295,7 @@ TEST_F(FocusWorld, AScopeThatBrowsesSidewaysPressesItsArrowsAndKeepsTheFocus) {
     scope.preferred = drive;
     scope.leftPresses = previous;
     scope.rightPresses = next;
-    auto dim = engine.scene().create("dialog", canvas.get());
-    dim->add<UiRect>(UiRectDef{.stretch = true});
-    dim->add<Image>();
-    dim->add<FocusScope>();
-    button(7, dim.get(), {100, 600});
-    button(8, dim.get(), {300, 600});
-    dim->setActive(false);
+    auto dim = dialog(100, 600);
     engine.frame(0);
 
     key(Key::Right);
