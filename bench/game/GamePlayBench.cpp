@@ -6,7 +6,7 @@
 //    instead, so its own cost shows as the difference between the two rows.
 //  - BuildGamePlay: building the GamePlay scene (tearing the last one down included).
 // The drawn frame has its own program (frame_bench) that needs a display.
-#include "InputTrack.h"
+#include "LevelPlay.h"
 
 #include "game/content/Content.h"
 #include "game/play/UIManager.h"
@@ -32,58 +32,8 @@ using game::validation::HeadlessGame;
 namespace {
 
 using bench::content;
-
-// A level being played; starts over when the level ends.
-struct Play {
-    int level;
-    bool autopilot;
-    std::unique_ptr<HeadlessGame> game;
-    bench::InputTrack track;
-    int restarts = -1;
-    std::optional<glm::vec3> lastPosition;
-
-    // Bullet's own time in the timed frames of the games played before this one.
-    physics::World::BulletTime bullet;
-
-    Play(int level, bool autopilot) : level(level), autopilot(autopilot) { restart(); }
-    physics::World& world() {
-        return game->engine().services().get<physics::PhysicsSystem>().world();
-    }
-    physics::World::BulletTime bulletTime() {
-        const auto now = world().bulletTime();
-        return {bullet.steps + now.steps, bullet.seconds + now.seconds};
-    }
-    // A level that ended starts over the way the player's retry does it: the GamePlay
-    // scene loaded again in the same engine, so what the engine keeps between plays (the
-    // reverse guide's shapes, pools) is kept here too.
-    [[gnu::noinline]] void restart() {
-        if (game) {
-            bullet = bulletTime();
-            world().timeBulletSteps(false);
-            game->engine().scenes().load(game::scenes::GamePlay);
-            game->frames(1);  // the scene is replaced at the end of this frame
-        } else {
-            game = std::make_unique<HeadlessGame>(content(), level, 0);
-        }
-        if (autopilot) game->attachAutopilot();
-        track = {};
-        lastPosition.reset();
-        game->frames(30);  // past the start steps and the first batching
-        world().timeBulletSteps(true);
-        ++restarts;
-    }
-    bool over() const {
-        auto& hud = game::UIManager::instance;
-        return !hud.alive() || hud->isComplete || hud->isFailed ||
-               game->engine().scene().name() != game::scenes::GamePlay;
-    }
-};
-
-// The timed frame on its own, so that a profiler can tell it from a restart's frames
-// (valgrind --toggle-collect=*playOneFrame*).
-[[gnu::noinline]] void playOneFrame(HeadlessGame& game) {
-    game.frames(1);
-}
+using bench::Play;
+using bench::playOneFrame;
 
 void LevelFrame(benchmark::State& state) {
     Play play(static_cast<int>(state.range(0)), state.range(1) != 0);

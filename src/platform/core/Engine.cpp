@@ -12,6 +12,8 @@ namespace {
 // Only to warn: two engines at once share the process's registered instances.
 Engine* currentEngine = nullptr;
 constexpr float kMaxFrameTime = 0.1f;  // a stall must not fast-forward the game
+// Rounding room in the step count, so that six frames of 1/60 s make five steps of 0.02 s.
+constexpr double kStepSlack = 1e-9;
 }  // namespace
 
 Engine::Engine(EngineConfig config) : config_(config), scheduler_(time_) {
@@ -99,13 +101,24 @@ void Engine::frame(float realDelta) {
     }
 }
 
+// Game time owed to the fixed steps once this frame's time is added; the engine drops
+// what is beyond a few steps.
+double Engine::physicsAccumulated() const {
+    return std::min(physicsAccumulator_ + time_.deltaTime,
+                    double(Time::fixedDeltaTime) * kMaxPhysicsStepsPerFrame);
+}
+
+bool Engine::physicsStepDue() const {
+    return time_.timeScale > 0.0f &&
+           physicsAccumulated() + kStepSlack >= double(Time::fixedDeltaTime);
+}
+
 void Engine::physics() {
     if (time_.timeScale <= 0.0f) return;
     constexpr double fixed = Time::fixedDeltaTime;
-    physicsAccumulator_ =
-        std::min(physicsAccumulator_ + time_.deltaTime, fixed * kMaxPhysicsStepsPerFrame);
+    physicsAccumulator_ = physicsAccumulated();
     const float frameDelta = time_.deltaTime;
-    while (physicsAccumulator_ + 1e-9 >= fixed) {
+    while (physicsAccumulator_ + kStepSlack >= fixed) {
         time_.deltaTime = Time::fixedDeltaTime;
         scene_->dispatchPhysicsStep();
         for (System* s : systems_)

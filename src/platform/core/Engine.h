@@ -59,6 +59,9 @@ public:
     Scene& scene() { return *scene_; }
 
     void setTimeScale(float scale);
+    // Whether this frame's physics phase will run at least one fixed step, asked before
+    // it (by the systems' input phase): the same test the phase itself makes.
+    bool physicsStepDue() const;
 
     // Systems are not owned. A system goes out of the frame when it is destroyed.
     void addSystem(System& system);
@@ -87,6 +90,7 @@ public:
 private:
     void advanceClocks(float realDelta);
     void physics();
+    double physicsAccumulated() const;
     void endOfFrame();
     void replaceScene(const SceneDef& def, std::shared_ptr<const void> data);
 

@@ -425,6 +425,9 @@ void PhysicsSystem::onInput(Engine& engine) {
 
     // Interpolated bodies show where they are between their last two steps, also in
     // frames without a step. One moved from outside waits for the next step instead.
+    // A frame that steps writes them after its last step, which is what its hooks and
+    // its picture see; writing them here as well would only be overwritten.
+    if (engine.physicsStepDue()) return;
     collectDynamic();
     std::erase_if(scratch_, [](Rigidbody* rb) {
         return !rb->interpolate_ || rb->transform().changeStamp() != rb->stamp_;

@@ -18,7 +18,9 @@
 //   3. World::step(dt);
 //   4. dynamic bodies' poses are written to their transforms, parents first (an
 //      interpolating rigidbody's transform shows its pose between its last two steps,
-//      rewritten in every frame's input phase too, so it moves smoothly every frame);
+//      rewritten in the input phase of a frame that runs no step, so it moves smoothly
+//      every frame; the onPhysicsStep hooks of a frame's first step see the transforms
+//      as the last frame left them, and the body's own pose is World::pose);
 //   5. the step's contacts are delivered to every active, enabled component of both
 //      objects: onTriggerEnter/Stay/Exit to the trigger's object (other: the body's
 //      object) and to the body's object (other: the trigger's), onCollisionEnter to

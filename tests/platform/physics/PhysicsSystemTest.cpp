@@ -381,3 +381,45 @@ TEST(PhysicsSystem, AWorldThatGoesFirstIsLetGoOf) {
 }
 
 }  // namespace
+
+// Notes where its object's transform is when a physics step's hooks run.
+class StepWitness : public Component {
+public:
+    std::vector<glm::vec3> seen;
+    void onPhysicsStep() override { seen.push_back(transform().position()); }
+};
+
+TEST(PhysicsSystem, AnInterpolatedBodyIsWrittenOnceAFrameAndItsHooksSeeTheLastFrame) {
+    // A falling box at 60 frames a second over 50 steps: a frame with a step writes its
+    // transform after the step only, a frame without one in its input phase; the
+    // step's hooks see it as the frame before left it.
+    Sim sim;
+    std::shared_ptr<GameObject> box;
+    sim.scene([&](Scene& s) {
+        box = s.create("box");
+        box->transform().setPosition({0, 20, 0});
+        box->add<Rigidbody>(RigidbodyDef{.interpolate = true});
+        box->add<BoxCollider>(BoxColliderDef{.size = glm::vec3(0.5f)});
+    });
+    sim.seconds(0.5f);
+    auto* witness = box->add<StepWitness>().get();
+    sim.engine.frame(0.0f);  // its start
+    int stepping = 0, still = 0;
+    for (int i = 0; i < 60; ++i) {
+        const glm::vec3 before = box->transform().position();
+        const std::uint64_t stamp = box->transform().changeStamp();
+        const std::size_t steps = witness->seen.size();
+        sim.engine.frame(0.0f);
+        const glm::vec3 after = box->transform().position();
+        EXPECT_LT(after.y, before.y) << "frame " << i;  // it moves every frame
+        EXPECT_EQ(box->transform().changeStamp(), stamp + 1) << "frame " << i;
+        if (witness->seen.size() > steps) {
+            ++stepping;
+            EXPECT_EQ(witness->seen[steps], before) << "frame " << i;
+        } else {
+            ++still;
+        }
+    }
+    EXPECT_EQ(stepping, 50);
+    EXPECT_EQ(still, 10);
+}
