@@ -69,10 +69,22 @@ Mesh::Mesh(const MeshData& data)
     glBindVertexArray(0);
 }
 
-void Mesh::drawInstanced(int count) const {
+void Mesh::drawInstanced(int count, int firstInstance) const {
     if (indexCount_ == 0 || count <= 0) return;
-    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indexCount_), GL_UNSIGNED_INT,
-                            nullptr, count);
+    const auto indices = static_cast<GLsizei>(indexCount_);
+    if (firstInstance == 0) {
+        glDrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr, count);
+    } else {
+        glDrawElementsInstancedBaseInstance(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr, count,
+                                            static_cast<GLuint>(firstInstance));
+    }
+}
+
+bool Mesh::bindFor(std::uint64_t source) const {
+    bind();
+    if (instanceSource_ == source) return false;
+    instanceSource_ = source;
+    return true;
 }
 
 }  // namespace platform::render

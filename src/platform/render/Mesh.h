@@ -7,6 +7,7 @@
 #include "platform/render/MeshData.h"
 
 #include <cstddef>
+#include <cstdint>
 
 namespace platform::render {
 
@@ -14,10 +15,14 @@ class Mesh {
 public:
     explicit Mesh(const MeshData& data);
 
-    // Draws `count` instances; the vertex array must be bound (bind()) and the per-instance
-    // attributes set up by the caller (the Renderer does both).
+    // Draws `count` instances from `firstInstance` on; the vertex array must be bound and
+    // the per-instance attributes set up by the caller (the Renderer does both).
     void bind() const { glBindVertexArray(vao_.id()); }
-    void drawInstanced(int count) const;
+    void drawInstanced(int count, int firstInstance = 0) const;
+
+    // Binds the vertex array for per-instance attributes kept in the buffer tagged `source`;
+    // true the first time, when the caller must point those attributes at it.
+    bool bindFor(std::uint64_t source) const;
 
     const Aabb& bounds() const { return bounds_; }
     std::size_t vertexCount() const { return vertexCount_; }
@@ -30,6 +35,8 @@ private:
     Aabb bounds_;
     std::size_t vertexCount_ = 0;
     std::size_t indexCount_ = 0;
+    // Which instance buffer the vertex array's per-instance attributes point into.
+    mutable std::uint64_t instanceSource_ = 0;
 };
 
 }  // namespace platform::render

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -28,6 +29,13 @@ constexpr float kCasterReach = 80.0f;
 // the far plane so nothing is cut off while still visible.
 constexpr float kFogStart = 0.2f;
 constexpr float kFogEnd = 0.97f;
+
+// A renderer's instance buffer is told apart by a tag, not its GL name, which a later
+// buffer may reuse while a mesh still points at the old one.
+std::uint64_t nextInstanceSource() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
 // The shadow map is drawn again every this many frames: a shadow that moves trails its
 // caster by a frame more, and the map costs half as much.
 constexpr std::uint64_t kShadowMapEvery = 2;
@@ -96,7 +104,9 @@ Renderer::Renderer(const RendererDef& def)
       depth_("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment),
       stretch_("stretch", shaders::kStretchVertex, shaders::kStretchFragment),
       emptyVao_(GlObject::create(GlKind::VertexArray)),
-      instanceBuffer_(GlObject::create(GlKind::Buffer)) {
+      instanceBuffer_(GlObject::create(GlKind::Buffer)),
+      baseInstance_(epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_base_instance")),
+      instanceSource_(nextInstanceSource()) {
     for (int q = 0; q <= kMaxQuality; ++q) {
         scene_[q] =
             std::make_unique<ShaderProgram>(fmt::format("scene q{}", q), shaders::kSceneVertex,
@@ -322,33 +332,37 @@ void Renderer::prepare(std::vector<Visible>& list, bool sortGroups) {
                  instances_.data(), GL_STREAM_DRAW);
 }
 
-void Renderer::drawGroups(bool withColor) {
+void Renderer::pointInstances(std::size_t first) const {
     constexpr auto stride = static_cast<GLsizei>(sizeof(Instance));
+    const std::size_t base = first * sizeof(Instance);
+    auto attribute = [&](GLuint location, GLint size, std::size_t offset) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(base + offset));
+        glVertexAttribDivisor(location, 1);
+    };
+    for (GLuint c = 0; c < 4; ++c) {
+        attribute(3 + c, 4, offsetof(Instance, model) + c * 4 * sizeof(float));
+    }
+    // The depth pass reads only the model matrix; the rest stays pointed, unread, so that
+    // the vertex array is the same in both passes.
+    attribute(7, 4, offsetof(Instance, tint));
+    for (GLuint c = 0; c < 3; ++c) {
+        attribute(8 + c, 3, offsetof(Instance, normal) + c * 3 * sizeof(float));
+    }
+}
+
+void Renderer::drawGroups(bool withColor) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.id());
     for (const Group& g : groups_) {
-        g.mesh->bind();
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.id());
-        const std::size_t base = g.first * sizeof(Instance);
-        auto attribute = [&](GLuint location, GLint size, std::size_t offset) {
-            glEnableVertexAttribArray(location);
-            glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<const void*>(base + offset));
-            glVertexAttribDivisor(location, 1);
-        };
-        for (GLuint c = 0; c < 4; ++c) {
-            attribute(3 + c, 4, offsetof(Instance, model) + c * 4 * sizeof(float));
-        }
-        if (withColor) {
-            attribute(7, 4, offsetof(Instance, tint));
-            for (GLuint c = 0; c < 3; ++c) {
-                attribute(8 + c, 3, offsetof(Instance, normal) + c * 3 * sizeof(float));
-            }
+        if (baseInstance_) {
+            if (g.mesh->bindFor(instanceSource_)) pointInstances(0);
+            g.mesh->drawInstanced(g.count, static_cast<int>(g.first));
         } else {
-            // Left enabled, these would still point into last pass's (larger) buffer.
-            for (GLuint location = 7; location <= 10; ++location) {
-                glDisableVertexAttribArray(location);
-            }
+            g.mesh->bind();
+            pointInstances(g.first);
+            g.mesh->drawInstanced(g.count);
         }
-        g.mesh->drawInstanced(g.count);
         if (withColor) {
             ++stats_.drawCalls;
             stats_.triangles += g.mesh->indexCount() / 3 * static_cast<std::size_t>(g.count);

@@ -152,6 +152,8 @@ private:
     // instance data.
     void prepare(std::vector<Visible>& list, bool sortGroups);
     void drawGroups(bool withColor);
+    // Points the per-instance attributes at instanceBuffer_, `first` instances in.
+    void pointInstances(std::size_t first) const;
 
     std::vector<Visible> opaque_;
     std::vector<Visible> blended_;
@@ -159,6 +161,12 @@ private:
     std::vector<Group> groups_;
     std::vector<Instance> instances_;
     GlObject instanceBuffer_;
+    // Each mesh's per-instance attributes are pointed into instanceBuffer_ once, and a
+    // group is reached by its first instance: re-pointed at every draw, a vertex array is
+    // laid out anew by llvmpipe after a few changes, which compiles a second vertex program
+    // in the middle of a level (a tenth of a second where the shader cache is empty).
+    bool baseInstance_;
+    std::uint64_t instanceSource_;  // this renderer's tag for its instance buffer
     FrameStats stats_;
 };
 

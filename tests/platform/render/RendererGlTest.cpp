@@ -159,6 +159,48 @@ TEST_F(RendererGl, LowQualitySkipsDetailItems) {
     window_->swap();
 }
 
+// Each group of items sharing a mesh reads its own slice of the frame's instances, also
+// when the slices move between frames (the nearer mesh is drawn first) and when another
+// renderer has drawn the same meshes since.
+TEST_F(RendererGl, EachItemIsDrawnWhereItStandsWhenTheGroupsChangePlace) {
+    const Mesh other(MeshBuilder().box({.size = {1, 1, 1}}).build());
+    auto item = [&](const Mesh& mesh, float x, float distance, glm::vec4 tint) {
+        const glm::mat4 m =
+            glm::scale(glm::translate(glm::mat4(1.0f), {x, 0, -distance}), glm::vec3(1.2f));
+        return DrawItem{.mesh = &mesh, .model = m, .tint = tint};
+    };
+    const glm::vec4 red{1, 0, 0, 1}, green{0, 1, 0, 1};
+    const glm::ivec2 size = window_->drawableSize();
+    auto screen = [&](float x, float distance) {
+        const FrameDesc f = frame({});
+        const glm::mat4 proj = glm::perspective(f.camera.fovY, float(size.x) / float(size.y),
+                                                f.camera.nearClip, f.camera.farClip);
+        const glm::vec4 clip = proj * glm::vec4(x, 0, -distance, 1);
+        return glm::ivec2((glm::vec2(clip) / clip.w * 0.5f + 0.5f) * glm::vec2(size));
+    };
+    struct Step {
+        float boxX, boxDistance, otherX, otherDistance;
+    };
+    const Step steps[] = {{-2, 5, 2, 6}, {2, 6, -2, 5}, {-2, 6, 2, 5}};
+    for (bool freshRenderer : {false, true}) {
+        Renderer renderer({.quality = 0});
+        for (const Step& step : steps) {
+            SCOPED_TRACE(testing::Message()
+                         << "box at " << step.boxX << ", fresh renderer " << freshRenderer);
+            const DrawItem items[] = {item(*box_, step.boxX, step.boxDistance, red),
+                                      item(other, step.otherX, step.otherDistance, green)};
+            renderer.render(frame(items));
+            const glm::vec3 atBox = pixel(screen(step.boxX, step.boxDistance));
+            const glm::vec3 atOther = pixel(screen(step.otherX, step.otherDistance));
+            EXPECT_GT(atBox.r, 0.8f);
+            EXPECT_LT(atBox.g, 0.05f);
+            EXPECT_GT(atOther.g, 0.8f);
+            EXPECT_LT(atOther.r, 0.05f);
+            window_->swap();
+        }
+    }
+}
+
 TEST_F(RendererGl, HighQualityCastsShadowsAndLowerLevelsDoNot) {
     // Sun straight down; a box floating over a white ground; camera looking down at both.
     const glm::mat4 boxModel =
