@@ -219,7 +219,8 @@ void FocusNavigator::refocus(const std::vector<Candidate>& list) {
 }
 
 const FocusNavigator::Candidate* FocusNavigator::neighbour(const std::vector<Candidate>& list,
-                                                           Direction direction) const {
+                                                           Direction direction,
+                                                           const Rect* stop) const {
     const Component* f = focused();
     glm::vec2 from{0.0f};
     std::vector<glm::vec2> centres;
@@ -232,8 +233,23 @@ const FocusNavigator::Candidate* FocusNavigator::neighbour(const std::vector<Can
         centres.push_back(c.rect.center());
         others.push_back(&c);
     }
+    if (stop) {
+        centres.push_back(stop->center());
+        others.push_back(nullptr);
+    }
     const auto i = pick(from, direction, centres);
     return i ? others[*i] : nullptr;
+}
+
+std::optional<Rect> FocusNavigator::idleArrow(const UiSystem& ui, const Candidate& current,
+                                              Direction direction) {
+    const std::shared_ptr<Button> arrow =
+        (direction == Direction::Left ? current.scope->leftPresses : current.scope->rightPresses)
+            .lock();
+    if (!arrow || arrow->interactable() || !arrow->alive()) return std::nullopt;
+    for (const UiSystem::Node& n : ui.nodes())
+        if (n.object == &arrow->gameObject()) return n.rect;
+    return std::nullopt;  // hidden: not in the way
 }
 
 bool FocusNavigator::pressesInstead(const Candidate& current, const Candidate* target,
@@ -279,8 +295,11 @@ void FocusNavigator::update(Engine& engine, UiSystem& ui, bool laidOut) {
     if (current) lastCentre_ = current->rect.center();
     const bool sideways = direction == Direction::Left || direction == Direction::Right;
     const bool stepsSlider = sideways && current && current->slider;
-    const Candidate* target =
-        direction != Direction::None && !stepsSlider ? neighbour(list, direction) : nullptr;
+    const std::optional<Rect> stop =
+        sideways && current ? idleArrow(ui, *current, direction) : std::nullopt;
+    const Candidate* target = direction != Direction::None && !stepsSlider
+                                  ? neighbour(list, direction, stop ? &*stop : nullptr)
+                                  : nullptr;
     // At once, ring or not: browsing needs no focus shown.
     if (sideways && current && pressesInstead(*current, target, direction)) return;
     if (!visible_) {

@@ -92,8 +92,15 @@ private:
     bool focusIsCandidate(const std::vector<Candidate>& list) const;
     void refocus(const std::vector<Candidate>& list);
     void setFocus(const Candidate& c);
-    // The control a move in this direction reaches from the focus, if any.
-    const Candidate* neighbour(const std::vector<Candidate>& list, Direction direction) const;
+    // The control a move in this direction reaches from the focus, if any. A move whose
+    // nearest stop is `stop` (a control that takes no presses now) reaches nothing.
+    const Candidate* neighbour(const std::vector<Candidate>& list, Direction direction,
+                               const Rect* stop = nullptr) const;
+    // Where the current scope's arrow for a sideways move stands while it takes no
+    // presses (the last car's "next"), so that the move stops at it instead of jumping
+    // past it to whatever lies beyond.
+    static std::optional<Rect> idleArrow(const UiSystem& ui, const Candidate& current,
+                                         Direction direction);
     // Presses target instead of focusing it when it is the current scope's arrow for a
     // sideways move.
     static bool pressesInstead(const Candidate& current, const Candidate* target,

@@ -319,10 +319,15 @@ TEST_F(FocusWorld, AScopeThatBrowsesSidewaysPressesItsArrowsAndKeepsTheFocus) {
     EXPECT_EQ(focusedId(), 2);
     EXPECT_EQ(presses->count[3], 1);
 
-    // An arrow that takes no presses (the last car) is not pressed.
+    // An arrow that takes no presses (the last car) is not pressed, and the focus does not
+    // jump past it to the top bar; the other arrow still browses.
     next->setInteractable(false);
     key(Key::Right);
     EXPECT_EQ(presses->count[3], 1);
+    EXPECT_EQ(focusedId(), 2);
+    key(Key::Left);
+    EXPECT_EQ(presses->count[1], 3);
+    EXPECT_EQ(focusedId(), 2);
 
     // Under a dialog the sideways keys move the dialog's focus and browse nothing.
     dim->setActive(true);
@@ -330,5 +335,5 @@ TEST_F(FocusWorld, AScopeThatBrowsesSidewaysPressesItsArrowsAndKeepsTheFocus) {
     key(Key::Left);
     key(Key::Right);
     EXPECT_EQ(focusedId(), 8);
-    EXPECT_EQ(presses->count[1], 2);
+    EXPECT_EQ(presses->count[1], 3);
 }
