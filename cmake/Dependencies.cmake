@@ -22,6 +22,17 @@ pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 # Desktop notifications (LocalNotifications).
 pkg_check_modules(LIBNOTIFY REQUIRED IMPORTED_TARGET libnotify)
 
+# The transfer library, the sound mixer and the notifications are opened while the
+# game runs (platform/core/SharedLibrary.h), not linked: their headers only.
+foreach(lib SDL2_MIXER LIBNOTIFY)
+  string(TOLOWER ${lib}_headers target)
+  add_library(${target} INTERFACE)
+  target_include_directories(${target} SYSTEM INTERFACE ${${lib}_INCLUDE_DIRS})
+  target_compile_options(${target} INTERFACE ${${lib}_CFLAGS_OTHER})
+endforeach()
+add_library(curl_headers INTERFACE)
+target_include_directories(curl_headers SYSTEM INTERFACE ${CURL_INCLUDE_DIRS})
+
 find_path(TWEENY_INCLUDE_DIR tweeny/tweeny.h REQUIRED)
 add_library(tweeny INTERFACE)
 target_include_directories(tweeny SYSTEM INTERFACE ${TWEENY_INCLUDE_DIR})

@@ -17,9 +17,11 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${CURBSIDE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Read or loaded at run time, so dpkg-shlibdeps cannot see them: the font, and the GL
-# library that libepoxy opens; a GL driver is what nearly every desktop has.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libgl1")
+# Read or loaded at run time, so dpkg-shlibdeps cannot see them: the font, the GL
+# library that libepoxy opens (a GL driver is what nearly every desktop has), and the
+# transfer library, the sound mixer and the notifications library the game opens itself.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "fonts-dejavu-core, libgl1, libcurl4, libsdl2-mixer-2.0-0, libnotify4")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri")
 # CPack puts the summary first and indents every line; an empty line is a new paragraph.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Drive to the marked bay past barriers, cones, moving hurdles, turntables and

@@ -2,12 +2,13 @@
 
 #include "platform/audio/AlsaMessages.h"
 #include "platform/audio/Mixer.h"
+#include "platform/audio/MixerLibrary.h"
 #include "platform/core/Log.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_mixer.h>
 
 #include <atomic>
+#include <string>
 
 namespace platform::audio {
 namespace {
@@ -34,17 +35,20 @@ bool openMixer() {
         gOpen = false;
         return false;
     };
+    std::string why;
+    const MixerLibrary* mixer = MixerLibrary::open(&why);
+    if (!mixer) return silent(why.c_str());
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return silent(SDL_GetError());
     // No allowed changes: SDL converts to the hardware's format itself, so clips and the
     // pitch effect can rely on exactly 44.1 kHz 16-bit stereo.
-    if (Mix_OpenAudioDevice(AudioDevice::kSampleRate, AUDIO_S16SYS, 2, kBufferFrames, nullptr, 0) !=
-        0) {
+    if (mixer->openAudioDevice(AudioDevice::kSampleRate, AUDIO_S16SYS, 2, kBufferFrames, nullptr,
+                               0) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return silent(Mix_GetError());
     }
     for (const std::string& line : alsa.lines())
         log::info("audio: ALSA: {}", line);
-    Mix_AllocateChannels(AudioDevice::kMixChannels);
+    mixer->allocateChannels(AudioDevice::kMixChannels);
     // Mix_Pause stores SDL_GetTicks() as the paused flag, so a pause in the first
     // millisecond of SDL's clock would be ignored. Costs at most that millisecond, once.
     while (SDL_GetTicks() == 0)
@@ -65,7 +69,7 @@ AudioDevice::~AudioDevice() {
     // Halt and drop the pitch effects before the mixer they are registered with goes.
     mixer_->close();
     if (opened_) {
-        Mix_CloseAudio();
+        mix().closeAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         gOpen = false;
     }

@@ -1,6 +1,6 @@
 #include "platform/audio/ClipData.h"
 
-#include <SDL2/SDL_mixer.h>
+#include "platform/audio/MixerLibrary.h"
 
 namespace platform::audio {
 
@@ -13,7 +13,7 @@ ClipData::ClipData(std::vector<std::int16_t> interleavedStereo)
 ClipData::~ClipData() = default;
 
 void ClipData::ChunkFree::operator()(Mix_Chunk* chunk) const {
-    Mix_FreeChunk(chunk);
+    mix().freeChunk(chunk);
 }
 
 Mix_Chunk* ClipData::chunk() {
@@ -21,7 +21,7 @@ Mix_Chunk* ClipData::chunk() {
         // QuickLoad_RAW only wraps the buffer (no copy, no conversion); the mixer is
         // always opened in exactly this format.
         auto* bytes = reinterpret_cast<Uint8*>(pcm_.data());
-        chunk_.reset(Mix_QuickLoad_RAW(bytes, static_cast<Uint32>(pcm_.size() * 2)));
+        chunk_.reset(mix().quickLoadRaw(bytes, static_cast<Uint32>(pcm_.size() * 2)));
     }
     return chunk_.get();
 }

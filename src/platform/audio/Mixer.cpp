@@ -3,9 +3,8 @@
 #include "platform/audio/Clip.h"
 #include "platform/audio/ClipData.h"
 #include "platform/audio/LoopResampler.h"
+#include "platform/audio/MixerLibrary.h"
 #include "platform/core/Log.h"
-
-#include <SDL2/SDL_mixer.h>
 
 #include <atomic>
 #include <cmath>
@@ -51,7 +50,7 @@ Mixer::~Mixer() {
 bool Mixer::busy(int channel) const {
     const Slot& slot = slots_[channel];
     if (slot.ticket == 0) return false;
-    if (live_) return Mix_Playing(channel) != 0;
+    if (live_) return mix().playing(channel) != 0;
     if (slot.loop) return true;
     Clock::duration played = slot.playedBeforePause;
     if (!slot.paused) played += Clock::now() - slot.resumedAt;
@@ -86,8 +85,8 @@ void Mixer::release(int channel) {
     if (slot.ticket != 0 && live_) {
         // Both take SDL_mixer's lock, so once they return the effect cannot be running
         // and may be destroyed with the slot.
-        Mix_UnregisterAllEffects(channel);
-        Mix_HaltChannel(channel);
+        mix().unregisterAllEffects(channel);
+        mix().haltChannel(channel);
     }
     slot = Slot{};
 }
@@ -124,17 +123,17 @@ Mixer::Playback Mixer::start(Playback previous, std::shared_ptr<ClipData> clip, 
 bool Mixer::startLive(int channel, Slot& slot, bool loop, float volume, float pitch) {
     Mix_Chunk* chunk = slot.clip->chunk();
     if (!chunk) return false;
-    Mix_Volume(channel, mixVolume(volume));
+    mix().volume(channel, mixVolume(volume));
     if (loop) {
         // Registered before the channel starts, so its first buffer is already pitched.
         slot.effect = std::make_unique<PitchEffect>(slot.clip->pcm(), pitch);
-        if (Mix_RegisterEffect(channel, &PitchEffect::process, nullptr, slot.effect.get()) == 0) {
+        if (mix().registerEffect(channel, &PitchEffect::process, nullptr, slot.effect.get()) == 0) {
             slot.effect.reset();
             return false;
         }
     }
-    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
-        Mix_UnregisterAllEffects(channel);
+    if (mix().playChannel(channel, chunk, loop ? -1 : 0) < 0) {
+        mix().unregisterAllEffects(channel);
         slot.effect.reset();
         return false;
     }
@@ -161,9 +160,9 @@ void Mixer::setPaused(Playback playback, bool paused) {
     if (slot.paused == paused) return;
     if (live_) {
         if (paused) {
-            Mix_Pause(playback.channel);
+            mix().pause(playback.channel);
         } else {
-            Mix_Resume(playback.channel);
+            mix().resume(playback.channel);
         }
     } else if (paused) {
         slot.playedBeforePause += Clock::now() - slot.resumedAt;
@@ -174,7 +173,7 @@ void Mixer::setPaused(Playback playback, bool paused) {
 }
 
 void Mixer::setVolume(Playback playback, float volume) {
-    if (live_ && holds(playback)) Mix_Volume(playback.channel, mixVolume(volume));
+    if (live_ && holds(playback)) mix().volume(playback.channel, mixVolume(volume));
 }
 
 void Mixer::setPitch(Playback playback, float pitch) {

@@ -1,12 +1,14 @@
 #include "platform/net/HttpClient.h"
 
+#include "platform/core/Log.h"
+#include "platform/net/CurlLibrary.h"
 #include "platform/net/RedirectPolicy.h"
 
-#include <curl/curl.h>
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cctype>
+#include <condition_variable>
 #include <deque>
 #include <limits>
 #include <mutex>
@@ -22,12 +24,12 @@ namespace {
 using Failure = HttpRequest::Failure;
 
 struct EasyDeleter {
-    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+    void operator()(CURL* handle) const { curl().easyCleanup(handle); }
 };
 using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
 
 struct MultiDeleter {
-    void operator()(CURLM* handle) const { curl_multi_cleanup(handle); }
+    void operator()(CURLM* handle) const { curl().multiCleanup(handle); }
 };
 using MultiHandle = std::unique_ptr<CURLM, MultiDeleter>;
 
@@ -40,7 +42,7 @@ struct Job {
 };
 
 struct HeaderListDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    void operator()(curl_slist* list) const { curl().slistFreeAll(list); }
 };
 using HeaderList = std::unique_ptr<curl_slist, HeaderListDeleter>;
 
@@ -101,7 +103,7 @@ Outcome describe(CURLcode code, const Transfer& transfer, long status) {
             return {Failure::HttpStatus, fmt::format("HTTP {}", status)};
         case CURLE_OPERATION_TIMEDOUT: {
             curl_off_t connected = 0;
-            curl_easy_getinfo(transfer.easy.get(), CURLINFO_CONNECT_TIME_T, &connected);
+            curl().easyGetinfo(transfer.easy.get(), CURLINFO_CONNECT_TIME_T, &connected);
             if (connected == 0 && o.connectTimeout < o.totalTimeout) {
                 return {Failure::TimedOut,
                         fmt::format("connection timed out after {} s", seconds(o.connectTimeout))};
@@ -120,32 +122,94 @@ Outcome describe(CURLcode code, const Transfer& transfer, long status) {
             break;
     }
     // curl's own text; its error buffer is not used because it quotes the address.
-    return {Failure::Transport, curl_easy_strerror(code)};
-}
-
-void initCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    return {Failure::Transport, curl().easyStrerror(code)};
 }
 
 }  // namespace
 
+// curl and the thirty libraries it needs are loaded by the worker when the first request
+// comes, not at start; until then the worker sleeps on `idle`, and after it in curl's poll.
 struct HttpClient::Worker {
     MultiHandle multi;  // declared first: destroyed after every transfer
     std::atomic<bool> offline{false};
     std::mutex mutex;
+    std::condition_variable idle;
     std::deque<Job> queue;                              // guarded by mutex
     bool stopping = false;                              // guarded by mutex
+    bool polling = false;                               // guarded by mutex: multi is up
     std::vector<std::unique_ptr<Transfer>> transfers;   // worker thread only
     std::vector<std::weak_ptr<HttpRequest>> downloads;  // guarded by mutex
     std::thread thread;
 
     void run();
+    // Waits for the first request; false when the client stops first.
+    bool firstRequest();
+    // Fails every request with `why`, for a machine without a usable curl.
+    void refuseAll(const std::string& why);
+    void serve();
     void start(Job job);
     void complete(CURL* easy, CURLcode code);
+    // Wakes the worker from whichever sleep it is in.
+    void wake();
 };
 
 void HttpClient::Worker::run() {
+    if (firstRequest()) {
+        std::string why;
+        if (const CurlLibrary* library = CurlLibrary::open(&why)) {
+            multi.reset(library->multiInit());
+            if (!multi) why = "cannot start the HTTP client";
+        }
+        if (multi) {
+            {
+                std::lock_guard lock(mutex);
+                polling = true;
+            }
+            serve();
+        } else {
+            log::error("network: {}; every request fails", why);
+            refuseAll(why);
+        }
+    }
+    std::deque<Job> rest;
+    {
+        std::lock_guard lock(mutex);
+        rest.swap(queue);
+    }
+    for (Job& job : rest)
+        finish(*job.request, Failure::Cancelled, 0, {}, "cancelled");
+}
+
+bool HttpClient::Worker::firstRequest() {
+    std::unique_lock lock(mutex);
+    idle.wait(lock, [&] { return stopping || !queue.empty(); });
+    return !stopping;
+}
+
+void HttpClient::Worker::refuseAll(const std::string& why) {
+    for (;;) {
+        std::deque<Job> jobs;
+        {
+            std::unique_lock lock(mutex);
+            idle.wait(lock, [&] { return stopping || !queue.empty(); });
+            if (stopping) return;
+            jobs.swap(queue);
+        }
+        for (Job& job : jobs)
+            finish(*job.request, Failure::Transport, 0, {}, why);
+    }
+}
+
+void HttpClient::Worker::wake() {
+    std::lock_guard lock(mutex);
+    if (polling) {
+        curl().multiWakeup(multi.get());
+    } else {
+        idle.notify_one();
+    }
+}
+
+void HttpClient::Worker::serve() {
     for (;;) {
         std::deque<Job> jobs;
         {
@@ -157,27 +221,20 @@ void HttpClient::Worker::run() {
             start(std::move(job));
 
         int running = 0;
-        curl_multi_perform(multi.get(), &running);
+        curl().multiPerform(multi.get(), &running);
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi.get(), &left)) {
+        while (CURLMsg* msg = curl().multiInfoRead(multi.get(), &left)) {
             if (msg->msg == CURLMSG_DONE) complete(msg->easy_handle, msg->data.result);
         }
         // Sleeps until a socket is ready, a timer is due, or get()/~HttpClient wakes us.
-        curl_multi_poll(multi.get(), nullptr, 0, 1000, nullptr);
+        curl().multiPoll(multi.get(), nullptr, 0, 1000, nullptr);
     }
 
     for (auto& transfer : transfers) {
-        curl_multi_remove_handle(multi.get(), transfer->easy.get());
+        curl().multiRemoveHandle(multi.get(), transfer->easy.get());
         finish(*transfer->request, Failure::Cancelled, 0, {}, "cancelled");
     }
     transfers.clear();
-    std::deque<Job> rest;
-    {
-        std::lock_guard lock(mutex);
-        rest.swap(queue);
-    }
-    for (Job& job : rest)
-        finish(*job.request, Failure::Cancelled, 0, {}, "cancelled");
 }
 
 void HttpClient::Worker::start(Job job) {
@@ -190,7 +247,7 @@ void HttpClient::Worker::start(Job job) {
     transfer->request = std::move(job.request);
     transfer->opts = job.opts;
     transfer->url = job.url;
-    transfer->easy.reset(curl_easy_init());
+    transfer->easy.reset(curl().easyInit());
     CURL* easy = transfer->easy.get();
     if (!easy) {
         finish(*transfer->request, Failure::Transport, 0, {}, "cannot start a transfer");
@@ -204,7 +261,7 @@ void HttpClient::Worker::start(Job job) {
     // Every option matters for safety, so one that does not take refuses the request.
     CURLcode rc = CURLE_OK;
     auto set = [&](CURLoption option, auto value) {
-        if (rc == CURLE_OK) rc = curl_easy_setopt(easy, option, value);
+        if (rc == CURLE_OK) rc = curl().easySetopt(easy, option, value);
     };
     set(CURLOPT_URL, job.url.c_str());
     set(CURLOPT_PROTOCOLS_STR, "http,https");
@@ -223,7 +280,7 @@ void HttpClient::Worker::start(Job job) {
         set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(job.body->size()));
         set(CURLOPT_COPYPOSTFIELDS, job.body->c_str());
         transfer->headers.reset(
-            curl_slist_append(nullptr, ("Content-Type: " + job.contentType).c_str()));
+            curl().slistAppend(nullptr, ("Content-Type: " + job.contentType).c_str()));
         if (!transfer->headers) rc = CURLE_OUT_OF_MEMORY;
         set(CURLOPT_HTTPHEADER, transfer->headers.get());
     }
@@ -235,12 +292,12 @@ void HttpClient::Worker::start(Job job) {
     }
     if (rc != CURLE_OK) {
         finish(*transfer->request, Failure::Transport, 0, {},
-               fmt::format("cannot set up the transfer: {}", curl_easy_strerror(rc)));
+               fmt::format("cannot set up the transfer: {}", curl().easyStrerror(rc)));
         return;
     }
-    if (CURLMcode mc = curl_multi_add_handle(multi.get(), easy); mc != CURLM_OK) {
+    if (CURLMcode mc = curl().multiAddHandle(multi.get(), easy); mc != CURLM_OK) {
         finish(*transfer->request, Failure::Transport, 0, {},
-               fmt::format("cannot start a transfer: {}", curl_multi_strerror(mc)));
+               fmt::format("cannot start a transfer: {}", curl().multiStrerror(mc)));
         return;
     }
     transfers.push_back(std::move(transfer));
@@ -254,11 +311,11 @@ void HttpClient::Worker::complete(CURL* easy, CURLcode code) {
     transfers.erase(it);
 
     long status = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-    curl_multi_remove_handle(multi.get(), easy);
+    curl().easyGetinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    curl().multiRemoveHandle(multi.get(), easy);
     char* location = nullptr;
     if (code == CURLE_OK && status >= 300 && status < 400 &&
-        curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location) {
+        curl().easyGetinfo(easy, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location) {
         const RequestOptions& o = transfer->opts;
         Outcome outcome;
         if (transfer->redirects >= std::max(0, o.maxRedirects)) {
@@ -274,12 +331,12 @@ void HttpClient::Worker::complete(CURL* easy, CURLcode code) {
             transfer->body.clear();
             transfer->tooLarge = false;
             // As curl itself would: only 307 and 308 send a POST on; the others a GET.
-            bool ok = curl_easy_setopt(easy, CURLOPT_URL, transfer->url.c_str()) == CURLE_OK;
+            bool ok = curl().easySetopt(easy, CURLOPT_URL, transfer->url.c_str()) == CURLE_OK;
             if (ok && transfer->headers && status != 307 && status != 308) {
-                ok = curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L) == CURLE_OK &&
-                     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr) == CURLE_OK;
+                ok = curl().easySetopt(easy, CURLOPT_HTTPGET, 1L) == CURLE_OK &&
+                     curl().easySetopt(easy, CURLOPT_HTTPHEADER, nullptr) == CURLE_OK;
             }
-            if (ok && curl_multi_add_handle(multi.get(), easy) == CURLM_OK) {
+            if (ok && curl().multiAddHandle(multi.get(), easy) == CURLM_OK) {
                 transfers.push_back(std::move(transfer));
                 return;
             }
@@ -294,9 +351,6 @@ void HttpClient::Worker::complete(CURL* easy, CURLcode code) {
 }
 
 HttpClient::HttpClient() : worker_(std::make_unique<Worker>()) {
-    initCurlOnce();
-    worker_->multi.reset(curl_multi_init());
-    if (!worker_->multi) throw std::runtime_error("cannot start the HTTP client");
     worker_->thread = std::thread([w = worker_.get()] { w->run(); });
 }
 
@@ -305,7 +359,7 @@ HttpClient::~HttpClient() {
         std::lock_guard lock(worker_->mutex);
         worker_->stopping = true;
     }
-    curl_multi_wakeup(worker_->multi.get());
+    worker_->wake();
     worker_->thread.join();
 }
 
@@ -353,7 +407,7 @@ std::shared_ptr<HttpRequest> HttpClient::start(std::string url, RequestOptions o
         worker_->queue.push_back(
             Job{request, std::move(url), opts, std::move(body), std::move(contentType)});
     }
-    curl_multi_wakeup(worker_->multi.get());
+    worker_->wake();
     return request;
 }
 

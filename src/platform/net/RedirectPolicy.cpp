@@ -1,6 +1,6 @@
 #include "platform/net/RedirectPolicy.h"
 
-#include <curl/curl.h>
+#include "platform/net/CurlLibrary.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,7 +11,7 @@ namespace platform::net {
 namespace {
 
 struct UrlDeleter {
-    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+    void operator()(CURLU* url) const { curl().urlCleanup(url); }
 };
 
 struct Parts {
@@ -27,18 +27,18 @@ std::string lower(std::string text) {
 
 std::optional<std::string> part(CURLU* url, CURLUPart which) {
     char* text = nullptr;
-    if (curl_url_get(url, which, &text, 0) != CURLUE_OK) return std::nullopt;
+    if (curl().urlGet(url, which, &text, 0) != CURLUE_OK) return std::nullopt;
     std::string out(text);
-    curl_free(text);
+    curl().free(text);
     return lower(std::move(out));
 }
 
 // Through curl's own parser, so that the check sees the address as the transfer will.
 std::optional<Parts> parse(std::string_view address) {
-    std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
+    std::unique_ptr<CURLU, UrlDeleter> url(curl().url());
     if (!url) return std::nullopt;
     const std::string text(address);
-    if (curl_url_set(url.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) return std::nullopt;
+    if (curl().urlSet(url.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) return std::nullopt;
     auto scheme = part(url.get(), CURLUPART_SCHEME);
     auto host = part(url.get(), CURLUPART_HOST);
     if (!scheme || !host) return std::nullopt;

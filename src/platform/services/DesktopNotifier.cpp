@@ -1,6 +1,7 @@
 #include "platform/services/DesktopNotifier.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/SharedLibrary.h"
 
 #include <libnotify/notify.h>
 
@@ -18,6 +19,33 @@ bool sessionBusKnown() {
     std::error_code ec;
     return runtime && *runtime &&
            std::filesystem::exists(std::filesystem::path(runtime) / "bus", ec);
+}
+
+// libnotify, opened on the notifier's thread when the first notification is due (see
+// SharedLibrary): it and the twenty libraries it needs are no part of the start. Its
+// GLib functions come from the same opening.
+struct Notify {
+    SharedLibrary library{"libnotify.so.4"};
+    decltype(&notify_init) init = nullptr;
+    decltype(&notify_uninit) uninit = nullptr;
+    decltype(&notify_notification_new) notificationNew = nullptr;
+    decltype(&notify_notification_show) notificationShow = nullptr;
+    decltype(&g_object_unref) objectUnref = nullptr;
+    decltype(&g_error_free) errorFree = nullptr;
+
+    Notify() {
+        library.bind(init, "notify_init");
+        library.bind(uninit, "notify_uninit");
+        library.bind(notificationNew, "notify_notification_new");
+        library.bind(notificationShow, "notify_notification_show");
+        library.bind(objectUnref, "g_object_unref");
+        library.bind(errorFree, "g_error_free");
+    }
+};
+
+const Notify& notifyLibrary() {
+    static const Notify once;
+    return once;
 }
 
 }  // namespace
@@ -55,7 +83,7 @@ void DesktopNotifier::run() {
         }
         if (!unavailable_ && !present(next)) unavailable_ = true;
     }
-    if (initialised_) notify_uninit();
+    if (initialised_) notifyLibrary().uninit();
 }
 
 bool DesktopNotifier::present(const ScheduledNotification& n) {
@@ -64,7 +92,12 @@ bool DesktopNotifier::present(const ScheduledNotification& n) {
             log::warn("Notifications: no desktop session bus; notifications are not shown");
             return false;
         }
-        if (!notify_init(appName_.c_str())) {
+        const Notify& notify = notifyLibrary();
+        if (!notify.library.usable()) {
+            log::warn("Notifications: {}; notifications are not shown", notify.library.error());
+            return false;
+        }
+        if (!notify.init(appName_.c_str())) {
             log::warn(
                 "Notifications: the desktop's notification service cannot be reached; "
                 "notifications are not shown");
@@ -72,10 +105,10 @@ bool DesktopNotifier::present(const ScheduledNotification& n) {
         }
         initialised_ = true;
     }
-    NotifyNotification* shown =
-        notify_notification_new(n.title.c_str(), n.message.c_str(), nullptr);
+    const Notify& notify = notifyLibrary();
+    NotifyNotification* shown = notify.notificationNew(n.title.c_str(), n.message.c_str(), nullptr);
     GError* error = nullptr;
-    const bool ok = notify_notification_show(shown, &error);
+    const bool ok = notify.notificationShow(shown, &error);
     if (!ok) {
         log::warn(
             "Notifications: the desktop did not show a notification ({}); notifications "
@@ -84,8 +117,8 @@ bool DesktopNotifier::present(const ScheduledNotification& n) {
     } else {
         log::info("Notifications: shown \"{}\"", n.title);
     }
-    if (error) g_error_free(error);
-    g_object_unref(G_OBJECT(shown));
+    if (error) notify.errorFree(error);
+    notify.objectUnref(shown);
     return ok;
 }
 
