@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/physics/BodyRecord.h"
 #include "platform/physics/BulletConvert.h"
+#include "platform/physics/ClosestPoints.h"
 #include "platform/physics/ContactTracker.h"
 #include "platform/physics/ShapeRaycast.h"
 
@@ -401,6 +402,24 @@ std::optional<Bounds> World::bounds(BodyId id) const {
     return Bounds{toGlm(min), toGlm(max)};
 }
 
+namespace {
+float smallestMargin(const btCollisionShape& shape) {
+    if (!shape.isCompound()) return float(shape.getMargin());
+    // A compound's own margin means nothing: its parts carry theirs.
+    const auto& compound = static_cast<const btCompoundShape&>(shape);
+    float margin = compound.getNumChildShapes() > 0 ? INFINITY : 0.0f;
+    for (int i = 0; i < compound.getNumChildShapes(); ++i)
+        margin = std::min(margin, smallestMargin(*compound.getChildShape(i)));
+    return margin;
+}
+}  // namespace
+
+std::optional<float> World::margin(BodyId id) const {
+    const BodyRecord* record = impl_->find(id);
+    if (!record) return std::nullopt;
+    return smallestMargin(*record->body->getCollisionShape());
+}
+
 std::optional<std::uint64_t> World::userData(BodyId id) const {
     const BodyRecord* record = impl_->find(id);
     if (!record) return std::nullopt;
@@ -645,7 +664,79 @@ std::vector<Nearby> nearObject(btCollisionWorld& world, btBroadphaseInterface& b
     return out;
 }
 
+// The gap between a face's core (the rectangle the margin rounds) and a shape: exact
+// for boxes, GJK against the face as a box of no depth for anything else convex.
+bool closestToFace(const Rectangle& core, float margin, const btCollisionShape& shape,
+                   const btTransform& transform, float within, Closest& best) {
+    if (shape.isCompound()) {
+        const auto& compound = static_cast<const btCompoundShape&>(shape);
+        for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+            if (!closestToFace(core, margin, *compound.getChildShape(i),
+                               transform * compound.getChildTransform(i), within, best)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        const auto& box = static_cast<const btBoxShape&>(shape);
+        const ClosestPair pair = closestPoints(
+            core, OrientedBox{toGlm(transform.getOrigin()), toGlm(transform.getBasis()),
+                              toGlm(box.getHalfExtentsWithoutMargin())});
+        const float margins = float(box.getMargin()) + margin;
+        const float d = std::max(pair.distance - margins, 0.0f);
+        if (d > within || (best.found && d >= best.distance)) return true;
+        // The margins lie along the line between the cores' closest points.
+        const glm::vec3 towardFace = pair.distance > 0.0f
+                                         ? (pair.onRectangle - pair.onBox) / pair.distance
+                                         : glm::vec3(0.0f);
+        best.found = true;
+        best.distance = d;
+        best.onA = toBullet(pair.onRectangle - towardFace * margin);
+        best.onB = toBullet(pair.onBox + towardFace * float(box.getMargin()));
+        return true;
+    }
+    btBoxShape slab(btVector3(core.half.x + margin, core.half.y + margin, margin));
+    slab.setMargin(margin);  // the box made a thin one's margin smaller: no depth left
+    btTransform at(toBullet(core.axes), toBullet(core.center));
+    return closestParts(slab, at, shape, transform, within, best);
+}
+
 }  // namespace
+
+std::vector<BodyId> World::overlapping(const Bounds& box, BodyId ignore,
+                                       const BodyFilter& wanted) const {
+    std::vector<BodyId> out;
+    if (!finite(box.min) || !finite(box.max)) return out;
+    const BodyRecord* ignored = impl_->find(ignore);
+    Candidates candidates;
+    candidates.skip = ignored ? ignored->body.get() : nullptr;
+    impl_->broadphase.aabbTest(toBullet(box.min), toBullet(box.max), candidates);
+    for (const btCollisionObject* other : candidates.found) {
+        const BodyRecord* record = BodyRecord::of(other);
+        if (record && (!wanted || wanted(record->id))) out.push_back(record->id);
+    }
+    return out;
+}
+
+std::optional<Nearby> World::near(const Face& face, BodyId body, float within) const {
+    const BodyRecord* record = impl_->find(body);
+    if (!record || !record->body->isInWorld() || !finite(face.center) ||
+        !(std::isfinite(within) && within >= 0.0f)) {
+        return std::nullopt;
+    }
+    const float margin = std::isfinite(face.margin) ? std::max(face.margin, 0.0f) : 0.0f;
+    const glm::mat3 axes = glm::mat3_cast(normalizedOrIdentity(face.rotation));
+    const Rectangle core{face.center - axes[2] * margin, axes,
+                         glm::max(face.halfSize - margin, glm::vec2(0.0f))};
+    Closest parts;
+    if (!closestToFace(core, margin, *record->body->getCollisionShape(),
+                       record->body->getWorldTransform(), within, parts) ||
+        !parts.found) {
+        return std::nullopt;
+    }
+    return Nearby{record->id, record->userData, parts.distance, toGlm(parts.onB), toGlm(parts.onA)};
+}
 
 std::vector<Nearby> World::near(const ShapeDef& probe, const Pose& pose, float within,
                                 BodyId ignore, const BodyFilter& wanted) const {

@@ -9,6 +9,8 @@
 #include "platform/physics/ContactEvent.h"
 #include "platform/physics/Pose.h"
 
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include <cstddef>
@@ -51,6 +53,16 @@ struct Nearby {
 struct Bounds {
     glm::vec3 min{0.0f};
     glm::vec3 max{0.0f};
+};
+
+// A flat probe on a box's face, facing along its local +Z: its rim is rounded by the
+// collision margin as the box's is, so whatever lies ahead of the face is as far from
+// it as from the box. A bumper's sensor, say.
+struct Face {
+    glm::vec3 center{0.0f};  // on the face
+    glm::quat rotation = glm::identity<glm::quat>();
+    glm::vec2 halfSize{0.5f};
+    float margin = 0.04f;  // the box's (World::margin)
 };
 
 struct RayHit {
@@ -117,6 +129,8 @@ public:
     // The bounds of the body's shape where it is now, margin included; nullopt for a
     // stale handle or a disabled body.
     std::optional<Bounds> bounds(BodyId id) const;
+    // The collision margin that rounds the body's shape (the smallest of its parts').
+    std::optional<float> margin(BodyId id) const;
     std::optional<std::uint64_t> userData(BodyId id) const;
     bool setUserData(BodyId id, std::uint64_t userData);
 
@@ -165,6 +179,17 @@ public:
                              BodyId ignore = {}, const BodyFilter& wanted = {}) const;
     // The same for a body's own shape where it is now (itself left out).
     std::vector<Nearby> near(BodyId body, float within, const BodyFilter& wanted = {}) const;
+
+    // Every solid, enabled body whose bounds overlap a box in the world, each once:
+    // the candidates of a distance query. `ignore` and what `wanted` turns down are left
+    // out. Unordered.
+    std::vector<BodyId> overlapping(const Bounds& box, BodyId ignore = {},
+                                    const BodyFilter& wanted = {}) const;
+    // A body's gap to a face (0 when they meet) and the closest points, when it is no
+    // more than `within` away. Exact for boxes: where a box's face is parallel to the
+    // probe and the closest points make a patch, the gap is the same wherever in the
+    // patch they are taken.
+    std::optional<Nearby> near(const Face& face, BodyId body, float within) const;
 
     // For the vehicle module, which builds on Bullet directly. The pointer is valid
     // until the body is destroyed; bodyOf maps a Bullet object back to its handle.

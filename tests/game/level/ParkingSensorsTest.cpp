@@ -38,6 +38,20 @@ struct SensorPlay : LevelPlay {
         walls.push_back(o);
         seconds(0.1);
     }
+    // A box of `size` centred `x` metres to the left of the car's middle and `z` ahead
+    // of the front bumper, turned `yaw` degrees.
+    void box(glm::vec3 size, float x, float z, float yaw = 0.0f) {
+        const platform::vehicle::CarDef& def = car().car()->def();
+        auto o = engine().scene().create("testBox");
+        o->setTag(game::tags::Barrier);
+        o->transform().setPosition(
+            {x, size.y * 0.5f, def.chassisCenter.z + def.chassisHalfExtents.z + z});
+        o->transform().setRotation(glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)));
+        o->add<platform::physics::BoxCollider>(platform::physics::BoxColliderDef{.size = size});
+        walls.push_back(o);
+        seconds(0.1);
+    }
+    float side() { return car().car()->def().chassisHalfExtents.x; }
     void clear() {
         for (auto& w : walls)
             engine().scene().destroy(*w);
@@ -134,4 +148,43 @@ TEST(ParkingSensors, BarsAndBeepsQuickenAsTheGapCloses) {
     // From 0.3 m in the beeps run together: each follows the last at once.
     EXPECT_EQ(ParkingSensors::beepInterval(0.3f), ParkingSensors::beepInterval(0.05f));
     EXPECT_LT(ParkingSensors::beepInterval(0.3f), 0.1f);
+}
+
+// A bumper's gap is the gap to its face, counted where the closest point of the
+// obstacle lies ahead of the face and no further aside than the corner sensors see.
+TEST(ParkingSensors, ReadWhatLiesAheadOfAFaceAndNothingBesideTheCar) {
+    SensorPlay play;
+    const float x = play.side();
+    struct Case {
+        const char* what;
+        glm::vec3 size;
+        float x, z, yaw;
+        std::optional<float> front;
+    };
+    const Case cases[] = {
+        {"face to face, over part of the bumper", {0.6f, 1, 0.5f}, x - 0.1f, 0.75f, 0, 0.5f},
+        // The box's margin rounds its edge by a few millimetres.
+        {"an edge at the middle of the bumper",
+         {0.5f, 1, 0.5f},
+         0,
+         0.4f + 0.25f * 1.4142f,
+         45,
+         0.4f},
+        // Round the corner: 0.25 m between sharp corners, 0.27 m between the rounded ones.
+        {"off the corner", {0.4f, 1, 0.4f}, x + 0.35f, 0.4f, 0, 0.27f},
+        {"beside the car, short of the bumper", {0.4f, 1, 1.0f}, x + 0.4f, -0.6f, 0, std::nullopt},
+        {"alongside, reaching past the bumper", {0.4f, 1, 2.0f}, x + 0.4f, -0.5f, 0, std::nullopt},
+        {"ahead, beyond the corner sensors", {0.4f, 1, 0.4f}, x + 0.6f, 0.3f, 0, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        play.box(c.size, c.x, c.z, c.yaw);
+        const std::optional<float> front = play.sensors().front();
+        EXPECT_EQ(front.has_value(), c.front.has_value());
+        if (front && c.front) {
+            EXPECT_NEAR(*front, *c.front, 0.015f);
+        }
+        EXPECT_FALSE(play.sensors().rear());
+        play.clear();
+    }
 }

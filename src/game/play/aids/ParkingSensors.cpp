@@ -38,10 +38,14 @@ constexpr float kSideReach = 0.3f;
 // Room for the collision margins and rounding between the bounds and the closest points.
 constexpr float kReachSlack = 0.1f;
 
-// Whether a world box may hold a point ahead of either bumper, no further than the
-// range from the car and no further to the side than the corner sensors see.
-bool withinReach(const physics::Bounds& bounds, const glm::vec3& carPosition,
-                 const glm::mat3& toCar, const glm::vec3& chassisCenter, const glm::vec3& half) {
+// Which bumpers a world box may hold a point ahead of, no further than the range from
+// the car and no further to the side than the corner sensors see.
+struct Reach {
+    bool front = false;
+    bool rear = false;
+};
+Reach reachOf(const physics::Bounds& bounds, const glm::vec3& carPosition, const glm::mat3& toCar,
+              const glm::vec3& chassisCenter, const glm::vec3& half) {
     const glm::vec3 centre =
         toCar * ((bounds.min + bounds.max) * 0.5f - carPosition) - chassisCenter;
     const glm::vec3 extent = glm::vec3(glm::abs(toCar[0]) * (bounds.max.x - bounds.min.x) +
@@ -52,11 +56,10 @@ bool withinReach(const physics::Bounds& bounds, const glm::vec3& carPosition,
     const glm::vec3 high = centre + extent;
     const float range = ParkingSensors::kRange + kReachSlack;
     if (low.x > half.x + kSideReach + kReachSlack || high.x < -half.x - kSideReach - kReachSlack)
-        return false;
-    if (low.y > half.y + range || high.y < -half.y - range) return false;
-    const bool front = high.z > half.z - kFaceSlack - kReachSlack && low.z < half.z + range;
-    const bool rear = low.z < -half.z + kFaceSlack + kReachSlack && high.z > -half.z - range;
-    return front || rear;
+        return {};
+    if (low.y > half.y + range || high.y < -half.y - range) return {};
+    return {high.z > half.z - kFaceSlack - kReachSlack && low.z < half.z + range,
+            low.z < -half.z + kFaceSlack + kReachSlack && high.z > -half.z - range};
 }
 
 }  // namespace
@@ -92,28 +95,51 @@ void ParkingSensors::measure(const vehicle::VehicleController& car) {
     if (!physics) return;
     measured_ = Measured{physics->world().revision(), built.body()};
     const vehicle::CarDef& def = built.def();
+    const physics::World& world = physics->world();
+    const std::optional<physics::Bounds> carBounds = world.bounds(built.body());
+    if (!carBounds) return;
     const physics::Pose pose = built.pose();
     const glm::quat toCar = glm::inverse(pose.rotation);
-    // One distance query of the car's own body: the closest point of anything ahead of
-    // a bumper lies on that bumper's face, so its gap is the gap to the bumper. That
-    // point lies in the body's bounds, so a body whose bounds miss both ends' reach
-    // cannot count: it is left out before its shape is tested.
-    const physics::World& world = physics->world();
     const glm::mat3 toCarBasis = glm::mat3_cast(toCar);
     const glm::vec3 half = def.chassisHalfExtents;
-    const auto obstacle = [&](physics::BodyId body) {
-        if (!isObstacle(*physics, body)) return false;
-        const std::optional<physics::Bounds> bounds = world.bounds(body);
-        return bounds && withinReach(*bounds, pose.position, toCarBasis, def.chassisCenter, half);
+    // Each bumper's gap is measured to a thin sensor on its face, rounded at its rim as
+    // the chassis box is: whatever lies ahead of the face is as far from the sensor as
+    // from the car, and where a barrier meets the face flat the gap is the same wherever
+    // in that patch the closest points are taken, so nothing beside the car sways it.
+    const float margin = world.margin(built.body()).value_or(0.0f);
+    const auto sensor = [&](float side) {
+        const glm::quat facing =
+            side > 0.0f ? pose.rotation
+                        : pose.rotation * glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0));
+        return physics::Face{
+            .center = pose.position +
+                      pose.rotation * (def.chassisCenter + glm::vec3(0, 0, side * half.z)),
+            .rotation = facing,
+            .halfSize = {half.x, half.y},
+            .margin = margin};
     };
-    for (const physics::Nearby& n : physics->world().near(built.body(), kRange, obstacle)) {
-        const glm::vec3 local = toCar * (n.point - pose.position) - def.chassisCenter;
-        // Only what lies ahead of a bumper, not beside the car.
-        if (std::fabs(local.x) > def.chassisHalfExtents.x + kSideReach) continue;
-        std::optional<float>* end = local.z > def.chassisHalfExtents.z - kFaceSlack    ? &front_
-                                    : local.z < -def.chassisHalfExtents.z + kFaceSlack ? &rear_
-                                                                                       : nullptr;
-        if (end && (!*end || n.distance < **end)) *end = n.distance;
+    const physics::Face frontFace = sensor(1.0f);
+    const physics::Face rearFace = sensor(-1.0f);
+    // A gap counts when the closest point lies ahead of the face, not beside the car,
+    // within what the corner sensors see.
+    const auto measureEnd = [&](const physics::Face& face, physics::BodyId body, float side,
+                                std::optional<float>& end) {
+        const std::optional<physics::Nearby> n = world.near(face, body, kRange);
+        if (!n) return;
+        const glm::vec3 local = toCar * (n->point - pose.position) - def.chassisCenter;
+        if (std::fabs(local.x) > half.x + kSideReach || side * local.z <= half.z - kFaceSlack)
+            return;
+        if (!end || n->distance < *end) end = n->distance;
+    };
+    const glm::vec3 range(kRange);
+    const auto obstacle = [&](physics::BodyId body) { return isObstacle(*physics, body); };
+    for (physics::BodyId body : world.overlapping({carBounds->min - range, carBounds->max + range},
+                                                  built.body(), obstacle)) {
+        const std::optional<physics::Bounds> bounds = world.bounds(body);
+        if (!bounds) continue;
+        const Reach reach = reachOf(*bounds, pose.position, toCarBasis, def.chassisCenter, half);
+        if (reach.front) measureEnd(frontFace, body, 1.0f, front_);
+        if (reach.rear) measureEnd(rearFace, body, -1.0f, rear_);
     }
 }
 
