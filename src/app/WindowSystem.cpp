@@ -410,7 +410,9 @@ void WindowSystem::onDraw(platform::Engine& engine) {
 
     glViewport(0, 0, size.x, size.y);
     glClearColor(0.08f, 0.1f, 0.18f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The stencil too: it shares its words with the depth, and a clear of one without the
+    // other must keep the other's bits.
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     // Called without a world too: a scene change lets go of the last scene's meshes there.
     if (drawWorld_) drawWorld_(engine, size);
     // Over a world the UI may stand still while the world moves: the layer keeps it.

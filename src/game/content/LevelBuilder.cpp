@@ -54,6 +54,13 @@ void draw(GameObject& o, MeshPtr mesh, bool isStatic, bool solid, bool shadow = 
                                         .isStatic = isStatic});
 }
 
+// Flat on the ground: paint, the lot, the grass. Casts nothing; shadows fall on it as
+// their casters' outlines.
+void drawGround(GameObject& o, MeshPtr mesh, bool isStatic = true) {
+    o.add<MeshRenderer>(MeshRendererDef{
+        .mesh = std::move(mesh), .castsShadow = false, .isStatic = isStatic, .ground = true});
+}
+
 // Something solid the player must not touch.
 void solid(GameObject& o, glm::vec3 size, float bottom = 0.0f) {
     o.setTag(tags::Barrier);
@@ -157,12 +164,12 @@ bool decorative(PropType type) {
 void decoration(Scene& s, GameObject* scenery, const LevelObject& o, PropMeshes& meshes) {
     switch (o.type) {
         case PropType::Paint:
-            draw(*place(s, "paint", scenery, o.position, o.heading),
-                 meshes.paint({o.size.x, o.size.z}, o.style), true, false, false);
+            drawGround(*place(s, "paint", scenery, o.position, o.heading),
+                       meshes.paint({o.size.x, o.size.z}, o.style));
             break;
         case PropType::Arrow:
-            draw(*place(s, "arrow", scenery, o.position, o.heading),
-                 meshes.arrow(o.length, o.style), true, false, false);
+            drawGround(*place(s, "arrow", scenery, o.position, o.heading),
+                       meshes.arrow(o.length, o.style));
             break;
         case PropType::Tree: {
             auto t = place(s, "tree", scenery, o.position, o.heading);
@@ -255,7 +262,7 @@ void object(Scene& s, GameObject* root, const LevelObject& o, PropMeshes& meshes
             break;
         case PropType::BayRow: {
             auto row = place(s, "bayRow", root, o.position, o.heading);
-            draw(*row, meshes.bayLines(o.count, {o.size.x, o.size.z}), true, false, false);
+            drawGround(*row, meshes.bayLines(o.count, {o.size.x, o.size.z}));
             for (std::size_t i = 0; i < o.cars.size(); ++i) {
                 if (o.cars[i].empty()) continue;
                 const float x =
@@ -271,8 +278,7 @@ void object(Scene& s, GameObject* root, const LevelObject& o, PropMeshes& meshes
                                                .size = {o.size.x, 2.0f * kU, o.size.z},
                                                .isTrigger = true});
             z->add<SpeedIncrease>();
-            draw(*s.create("speedStrip", z.get()), meshes.speedStrip({o.size.x, o.size.z}), true,
-                 false, false);
+            drawGround(*s.create("speedStrip", z.get()), meshes.speedStrip({o.size.x, o.size.z}));
             break;
         }
         case PropType::Hurdle:
@@ -288,9 +294,9 @@ void object(Scene& s, GameObject* root, const LevelObject& o, PropMeshes& meshes
             // Off until the vehicle rolls on; the referee switches it on.
             t->add<render::Animator>(render::AnimatorDef{
                 .clip = LevelBuilder::spinClip(o.speed), .enabled = false, .physicsTimed = true});
-            draw(*t, meshes.turntableDisc(o.radius), false, false, false);
-            draw(*place(s, "turntableRim", root, o.position, 0.0f), meshes.turntableRim(o.radius),
-                 true, false, false);
+            drawGround(*t, meshes.turntableDisc(o.radius), false);
+            drawGround(*place(s, "turntableRim", root, o.position, 0.0f),
+                       meshes.turntableRim(o.radius));
             break;
         }
         default:
@@ -347,8 +353,9 @@ std::shared_ptr<GameObject> LevelBuilder::build(Scene& s, GameObject* parent, co
     groundObject->add<BoxCollider>(
         BoxColliderDef{.center = {0, -1.0f, 0},
                        .size = {level.groundSize.x + 600.0f, 2.0f, level.groundSize.y + 600.0f}});
-    draw(*groundObject, meshes.lot(level.groundSize, level.groundStyle), true, false, false);
-    draw(*s.create("grass", groundObject.get()), meshes.grass(level.groundSize), true, false,
+    drawGround(*groundObject, meshes.lot(level.groundSize, level.groundStyle));
+    drawGround(*s.create("grass", groundObject.get()), meshes.grass(level.groundSize));
+    draw(*s.create("kerbs", groundObject.get()), meshes.kerbs(level.groundSize), true, false,
          false);
 
     auto scenery = s.create("scenery", root.get());
@@ -361,7 +368,7 @@ std::shared_ptr<GameObject> LevelBuilder::build(Scene& s, GameObject* parent, co
     // The whole bay: the referee parks the car once all of it is within the lines.
     finish->add<BoxCollider>(BoxColliderDef{
         .center = {0, 1.0f * kU, 0}, .size = {bay.x, 2.0f * kU, bay.y}, .isTrigger = true});
-    draw(*s.create("bay", finish.get()), meshes.finishBay(bay), true, false, false);
+    drawGround(*s.create("bay", finish.get()), meshes.finishBay(bay));
 
     for (const LevelObject& o : level.objects)
         if (!decorative(o.type)) object(s, root.get(), o, meshes, *guide);

@@ -184,15 +184,21 @@ std::shared_ptr<GameObject> MenuScenery::carPark(Scene& s, const std::vector<Veh
         place(s, lot.get(), name, std::move(mesh), {u(x), 0, u(z)}, yaw,
               {.castsShadow = shadow, .isStatic = true});
     };
+    // Flat ground: its shadows are the casters' outlines.
+    const auto flat = [&](const char* name, MeshPtr mesh, float z, float yaw = 0.0f) {
+        place(s, lot.get(), name, std::move(mesh), {0, 0, u(z)}, yaw,
+              {.castsShadow = false, .isStatic = true, .ground = true});
+    };
     const glm::vec2 lotSize{u(34.0f), u(26.0f)};
-    prop("ground", meshes_.lot(lotSize, "asphalt"), 0, 5.5f, 0, false);
-    prop("grass", meshes_.grass(lotSize), 0, 5.5f, 0, false);
+    flat("ground", meshes_.lot(lotSize, "asphalt"), 5.5f);
+    flat("grass", meshes_.grass(lotSize), 5.5f);
+    prop("kerbs", meshes_.kerbs(lotSize), 0, 5.5f, 0, false);
 
     // Two rows of bays facing each other across a lane; the vehicle backed into the
     // middle bay of the near row, facing the lane, with the bays beside it free.
     const glm::vec2 bay{u(2.9f), u(5.4f)};
-    prop("bays", meshes_.bayLines(7, bay), 0, 0, 180.0f, false);
-    prop("baysOpposite", meshes_.bayLines(7, bay), 0, 11.0f, 0, false);
+    flat("bays", meshes_.bayLines(7, bay), 0, 180.0f);
+    flat("baysOpposite", meshes_.bayLines(7, bay), 11.0f);
     std::size_t next = 0;
     const auto parked = [&](float x, float z, float yaw) {
         // The other vehicles of the garage, in turn.

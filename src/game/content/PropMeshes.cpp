@@ -566,7 +566,14 @@ MeshPtr PropMeshes::lot(glm::vec2 size, const std::string& style) {
         mb.box({.size = {s.x, 0.04f, s.y},
                 .center = {0, 0.0f, 0},
                 .color = style == "concrete" ? kConcrete : kAsphalt});
-        // Kerbs round the lot.
+        return units(mb.build());
+    });
+}
+
+MeshPtr PropMeshes::kerbs(glm::vec2 size) {
+    const glm::vec2 s = size * kMetres;
+    return cached(fmt::format("kerbs {:.2f} {:.2f}", s.x, s.y), [=] {
+        MeshBuilder mb;
         mb.box({.size = {0.35f, 0.16f, s.y + 0.7f},
                 .center = {-s.x * 0.5f - 0.17f, 0.06f, 0},
                 .color = kKerb});

@@ -56,7 +56,9 @@ public:
     MeshPtr bin();
     MeshPtr signPost();
     MeshPtr signBoard();
+    // The flat paved lot; its kerbs stand apart, being no part of the flat ground.
     MeshPtr lot(glm::vec2 size, const std::string& style);
+    MeshPtr kerbs(glm::vec2 size);
     MeshPtr grass(glm::vec2 size);
     // Vehicles (metres, they are not scaled).
     MeshPtr carBody(const std::string& style, glm::vec3 size, glm::vec4 paint);

@@ -44,6 +44,11 @@ struct DrawItem {
     // Drawn into the shadow map instead of `mesh` when set: a coarse stand-in costs far
     // fewer triangles and casts the same shadow.
     const Mesh* shadowMesh = nullptr;
+    // Flat, facing up, at the ground's height (the lot, its paint, the grass round it).
+    // At quality 2 it takes its shadows from the casters flattened onto it along the
+    // light rather than from the shadow map: the map's sample in every ground pixel was
+    // most of what the high level cost.
+    bool ground = false;
 };
 
 struct FrameDesc {

@@ -40,6 +40,9 @@ struct MeshRendererDef {
     // Casts the shadow instead of `mesh` when set: a coarse stand-in (a car body's
     // proxy) costs far fewer triangles. An empty one casts nothing.
     std::shared_ptr<const MeshData> shadowMesh{};
+    // Flat ground at the ground's height (DrawItem::ground): shadows fall on it as the
+    // casters' outlines.
+    bool ground = false;
 };
 
 class MeshRenderer : public Component {
@@ -57,6 +60,7 @@ public:
     int minQuality() const { return def_.minQuality; }
     bool castsShadow() const { return def_.castsShadow; }
     bool isStatic() const { return def_.isStatic; }
+    bool ground() const { return def_.ground; }
     const std::shared_ptr<const MeshData>& shadowMesh() const { return def_.shadowMesh; }
     // Rises with every material change (a changed static renderer leaves its batch).
     std::uint64_t materialVersion() const { return materialVersion_; }

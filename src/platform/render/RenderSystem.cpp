@@ -48,17 +48,24 @@ void RenderSystem::warmUp(glm::ivec2 drawableSize) {
     if (drawableSize.x <= 0 || drawableSize.y <= 0) return;
     if (!warmUpMesh_)
         warmUpMesh_ = std::make_unique<Mesh>(MeshBuilder().box({.size = glm::vec3(1.0f)}).build());
-    // Every pass a level draws: an opaque item casting a shadow, a blended one, the sky
-    // round them (and, where the window is large, the stretch of the smaller scene).
+    // Every pass a level draws: an opaque item casting a shadow onto the ground under it,
+    // a blended one, the sky round them (and, where the window is large, the stretch of
+    // the smaller scene); then the same without the ground, which the high level shades
+    // with its shadow map (the garage's showroom).
     // Far below any level, so that the first real frame's camera has jumped and draws
     // its own shadow map at once rather than showing the stand-in's.
     const glm::vec3 eye(0.0f, -5000.0f, -5.0f);
-    const std::array<DrawItem, 2> items{
+    const std::array<DrawItem, 3> items{
         DrawItem{.mesh = warmUpMesh_.get(),
                  .model = glm::translate(glm::mat4(1.0f), eye + glm::vec3(0.0f, 0.0f, 5.0f))},
         DrawItem{.mesh = warmUpMesh_.get(),
                  .model = glm::translate(glm::mat4(1.0f), eye + glm::vec3(1.5f, 0.0f, 5.0f)),
-                 .tint = {1.0f, 1.0f, 1.0f, 0.5f}}};
+                 .tint = {1.0f, 1.0f, 1.0f, 0.5f}},
+        DrawItem{.mesh = warmUpMesh_.get(),
+                 .model = glm::scale(glm::translate(glm::mat4(1.0f), eye + glm::vec3(0, -0.6f, 5)),
+                                     glm::vec3(6.0f, 0.1f, 6.0f)),
+                 .castsShadow = false,
+                 .ground = true}};
     FrameDesc frame;
     frame.viewport = drawableSize;
     frame.camera.view = glm::lookAt(eye, eye + glm::vec3(0.0f, 0.0f, 1.0f), {0, 1, 0});
@@ -67,9 +74,11 @@ void RenderSystem::warmUp(glm::ivec2 drawableSize) {
     glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
     renderer_->setQuality(def_.renderer.quality);
     renderer_->render(frame);
+    frame.items = std::span(items).first(2);
+    renderer_->render(frame);
     // What the caller's frame had before: the stand-in is never seen.
     glClearColor(clear[0], clear[1], clear[2], clear[3]);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     warmed_ = std::pair(def_.renderer.quality, drawableSize);
 }
 
@@ -165,7 +174,8 @@ void RenderSystem::draw(Engine& engine, glm::ivec2 drawableSize) {
                           .tint = r->material().color,
                           .minQuality = r->minQuality(),
                           .castsShadow = casts,
-                          .shadowMesh = casts ? gpuMesh(shadow) : nullptr});
+                          .shadowMesh = casts ? gpuMesh(shadow) : nullptr,
+                          .ground = r->ground()});
     }
 
     FrameDesc frame;

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -41,6 +42,10 @@ std::uint64_t nextInstanceSource() {
 constexpr std::uint64_t kShadowMapEvery = 2;
 // Screen cells of the sky gradient; fine enough that the per-vertex colour looks smooth.
 constexpr glm::ivec2 kSkyGrid{16, 24};
+
+// Below this height of the sun over the horizon (the sine of its angle) the ground takes
+// its shadows from the map: flattened casters would stretch without end.
+constexpr float kLowestFlatSun = 0.1f;
 
 std::string qualityPrelude(int quality) {
     return fmt::format("#define QUALITY {}\n{}", quality, shaders::kSkyFunction);
@@ -102,6 +107,7 @@ Renderer::Renderer(const RendererDef& def)
     : def_(def),
       sky_("sky", shaders::kSkyVertex, shaders::kSkyFragment, shaders::kSkyFunction),
       depth_("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment),
+      groundShadow_("ground shadow", shaders::kGroundShadowVertex, shaders::kGroundShadowFragment),
       stretch_("stretch", shaders::kStretchVertex, shaders::kStretchFragment),
       emptyVao_(GlObject::create(GlKind::VertexArray)),
       instanceBuffer_(GlObject::create(GlKind::Buffer)),
@@ -197,7 +203,7 @@ bool Renderer::makeTarget(Target& target, glm::ivec2 size, int samples) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glBindTexture(GL_TEXTURE_2D, 0);
     }
-    target.depth = storage(GL_DEPTH_COMPONENT24);
+    target.depth = storage(GL_DEPTH24_STENCIL8);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     target.framebuffer = GlObject::create(GlKind::Framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer.id());
@@ -208,7 +214,7 @@ bool Renderer::makeTarget(Target& target, glm::ivec2 size, int samples) {
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
                                target.color.id(), 0);
     }
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
                               target.depth.id());
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -352,7 +358,7 @@ void Renderer::pointInstances(std::size_t first) const {
     }
 }
 
-void Renderer::drawGroups(bool withColor) {
+void Renderer::drawGroups(Pass pass) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.id());
     for (const Group& g : groups_) {
         if (baseInstance_) {
@@ -363,11 +369,17 @@ void Renderer::drawGroups(bool withColor) {
             pointInstances(g.first);
             g.mesh->drawInstanced(g.count);
         }
-        if (withColor) {
-            ++stats_.drawCalls;
-            stats_.triangles += g.mesh->indexCount() / 3 * static_cast<std::size_t>(g.count);
-        } else {
-            ++stats_.shadowDrawCalls;
+        switch (pass) {
+            case Pass::Scene:
+                ++stats_.drawCalls;
+                stats_.triangles += g.mesh->indexCount() / 3 * static_cast<std::size_t>(g.count);
+                break;
+            case Pass::ShadowMap:
+                ++stats_.shadowDrawCalls;
+                break;
+            case Pass::GroundShadow:
+                ++stats_.groundShadowDrawCalls;
+                break;
         }
     }
 }
@@ -397,8 +409,107 @@ void Renderer::drawShadowMap(const FrameDesc& frame, float aspect, ShadowMap& ma
     depth_.use();
     setMat4(depth_.uniform("uLightViewProj"), map.lightViewProj);
     prepare(casters_, true);
-    drawGroups(false);
+    drawGroups(Pass::ShadowMap);
     glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void Renderer::useScene(int quality, const FrameDesc& frame, const glm::mat4& proj) {
+    const CameraView& cam = frame.camera;
+    const SceneUniforms& u = *sceneUniforms_[static_cast<std::size_t>(quality)];
+    scene_[static_cast<std::size_t>(quality)]->use();
+    setMat4(u.view, cam.view);
+    setMat4(u.proj, proj);
+    setVec3(u.lightDir, -glm::normalize(frame.light.direction));
+    setVec3(u.lightColor, frame.light.color);
+    setVec3(u.ambient, frame.light.ambient);
+    const float fogStart = cam.farClip * kFogStart;
+    glUniform2f(u.fog, fogStart, 1.0f / (cam.farClip * kFogEnd - fogStart));
+    setVec3(u.fogColor, frame.sky.horizon);
+    if (quality < 2) return;
+    const float reach = std::min(def_.shadowDistance, cam.farClip);
+    glUniform2f(u.shadowFade, reach * 0.8f, 1.0f / (reach * 0.2f));
+    const glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) *
+                           glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+    const ShadowMap& map = shadowMaps_[shadowRead_];
+    const glm::mat4& lightViewProj = map.lightViewProj;
+    setMat4(u.shadowMatrix, bias * lightViewProj);
+    // World size of one shadow texel: the ortho projection maps 2 / scale metres onto the
+    // map's width.
+    const float scale =
+        glm::length(glm::vec3(lightViewProj[0][0], lightViewProj[1][0], lightViewProj[2][0]));
+    const float texel = 2.0f / (scale * static_cast<float>(def_.shadowMapSize));
+    glUniform1f(u.normalOffset, texel * 1.5f);
+    glUniform1i(u.shadowMap, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, map.texture.id());
+}
+
+void Renderer::shadeGround(const FrameDesc& frame, const glm::mat4& proj, float aspect) {
+    // The plane: the top of the highest ground item (paint, a few centimetres above the
+    // lot), so that the depth test passes over all of them and fails on what stands on it.
+    float groundY = std::numeric_limits<float>::lowest();
+    for (const Visible& v : ground_)
+        groundY = std::max(groundY, v.mesh->bounds().transformed(v.item->model).max.y);
+    const glm::vec3 l = glm::normalize(frame.light.direction);
+    auto flatten = [&](glm::vec3 p) {
+        p.y = std::max(p.y, groundY);
+        return p + l * ((p.y - groundY) / -l.y);
+    };
+    // Shadows end where their fade does: only casters whose outline lands before it.
+    const CameraView& cam = frame.camera;
+    const float reach = std::min(def_.shadowDistance, cam.farClip);
+    const Frustum shadowed(glm::perspective(cam.fovY, aspect, cam.nearClip, reach) * cam.view);
+    casters_.clear();
+    for (const DrawItem& item : frame.items) {
+        if (item.mesh == nullptr || !item.castsShadow || item.tint.a < 1.0f ||
+            item.minQuality > quality_) {
+            continue;
+        }
+        const Mesh* caster = item.shadowMesh != nullptr ? item.shadowMesh : item.mesh;
+        const Aabb box = caster->bounds().transformed(item.model);
+        if (box.empty()) continue;
+        Aabb outline;
+        for (int corner = 0; corner < 8; ++corner) {
+            outline.expand(
+                flatten({corner & 1 ? box.max.x : box.min.x, corner & 2 ? box.max.y : box.min.y,
+                         corner & 4 ? box.max.z : box.min.z}));
+        }
+        if (shadowed.intersects(outline)) casters_.push_back({&item, caster, 0.0f});
+    }
+    if (casters_.empty()) return;
+
+    groundShadow_.use();
+    setMat4(groundShadow_.uniform("uView"), cam.view);
+    setMat4(groundShadow_.uniform("uProj"), proj);
+    setVec3(groundShadow_.uniform("uLightTravel"), l);
+    glUniform1f(groundShadow_.uniform("uGroundY"), groundY);
+    glUniform2f(groundShadow_.uniform("uShadowFade"), reach * 0.8f, 1.0f / (reach * 0.2f));
+    const float fogStart = cam.farClip * kFogStart;
+    glUniform2f(groundShadow_.uniform("uFog"), fogStart, 1.0f / (cam.farClip * kFogEnd - fogStart));
+    // What the direct light adds to a face turned up, as the medium level lights it.
+    const glm::vec3 ambient = frame.light.ambient * 1.05f;
+    const glm::vec3 direct = frame.light.color * std::max((0.15f - l.y) / 1.15f, 0.0f);
+    setVec3(groundShadow_.uniform("uLost"), direct / glm::max(ambient + direct, glm::vec3(1e-6f)));
+    setVec3(groundShadow_.uniform("uFogColor"), frame.sky.horizon);
+
+    // The first outline over a pixel darkens it and counts it; later ones see the count.
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_EQUAL, 0, 0xff);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -2.0f);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_ONE, GL_SRC1_COLOR, GL_ZERO, GL_ONE);
+    prepare(casters_, true);
+    drawGroups(Pass::GroundShadow);
+    glDisable(GL_BLEND);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glDisable(GL_STENCIL_TEST);
 }
 
 void Renderer::render(const FrameDesc& frame) {
@@ -414,6 +525,7 @@ void Renderer::render(const FrameDesc& frame) {
 
     opaque_.clear();
     blended_.clear();
+    ground_.clear();
     for (const DrawItem& item : frame.items) {
         if (item.mesh == nullptr) continue;
         const Aabb world = item.mesh->bounds().transformed(item.model);
@@ -424,7 +536,10 @@ void Renderer::render(const FrameDesc& frame) {
         // Distance to the nearest point of the box: a big batch that the camera stands
         // in (the ground) counts as near.
         const float d = glm::distance(glm::clamp(cameraPos, world.min, world.max), cameraPos);
-        (item.tint.a < 1.0f ? blended_ : opaque_).push_back({&item, item.mesh, d});
+        std::vector<Visible>& list = item.tint.a < 1.0f             ? blended_
+                                     : item.ground && quality_ == 2 ? ground_
+                                                                    : opaque_;
+        list.push_back({&item, item.mesh, d});
     }
     std::sort(blended_.begin(), blended_.end(),
               [](const Visible& a, const Visible& b) { return a.distance > b.distance; });
@@ -440,7 +555,18 @@ void Renderer::render(const FrameDesc& frame) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
     const glm::vec3 toLight = -glm::normalize(frame.light.direction);
-    const bool shadows = quality_ == 2 && shadowMaps_[0].framebuffer;
+    // Over a ground the shadows are the casters' outlines on it, and nothing samples a
+    // map; without one (or under a low sun) the map shades everything.
+    const bool flatShadows = quality_ == 2 && !ground_.empty() && toLight.y > kLowestFlatSun;
+    const bool shadows = quality_ == 2 && shadowMaps_[0].framebuffer && !flatShadows;
+    if (!flatShadows) {
+        opaque_.insert(opaque_.end(), ground_.begin(), ground_.end());
+        ground_.clear();
+    } else {
+        // Not drawn meanwhile: the map's next use draws it first.
+        for (ShadowMap& map : shadowMaps_)
+            map.valid = false;
+    }
     if (shadows) {
         ShadowMap& map = shadowMaps_[shadowRead_];
         glm::vec3 center;
@@ -460,39 +586,20 @@ void Renderer::render(const FrameDesc& frame) {
     glBindFramebuffer(GL_FRAMEBUFFER, target ? target->framebuffer.id() : 0);
     glViewport(0, 0, drawn.x, drawn.y);
     // No colour clear: the sky covers every pixel the scene leaves.
-    glClear(GL_DEPTH_BUFFER_BIT);
+    glStencilMask(0xff);
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
-    const ShaderProgram& program = *scene_[quality_];
-    const SceneUniforms& u = *sceneUniforms_[quality_];
-    program.use();
-    setMat4(u.view, cam.view);
-    setMat4(u.proj, proj);
-    setVec3(u.lightDir, toLight);
-    setVec3(u.lightColor, frame.light.color);
-    setVec3(u.ambient, frame.light.ambient);
-    const float fogStart = cam.farClip * kFogStart;
-    glUniform2f(u.fog, fogStart, 1.0f / (cam.farClip * kFogEnd - fogStart));
-    setVec3(u.fogColor, frame.sky.horizon);
-    if (shadows) {
-        const glm::mat4 bias = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) *
-                               glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
-        const ShadowMap& map = shadowMaps_[shadowRead_];
-        const glm::mat4& lightViewProj = map.lightViewProj;
-        setMat4(u.shadowMatrix, bias * lightViewProj);
-        const float reach = std::min(def_.shadowDistance, cam.farClip);
-        // World size of one shadow texel: the ortho projection maps 2 / scale metres
-        // onto the map's width.
-        const float scale =
-            glm::length(glm::vec3(lightViewProj[0][0], lightViewProj[1][0], lightViewProj[2][0]));
-        const float texel = 2.0f / (scale * static_cast<float>(def_.shadowMapSize));
-        glUniform1f(u.normalOffset, texel * 1.5f);
-        glUniform2f(u.shadowFade, reach * 0.8f, 1.0f / (reach * 0.2f));
-        glUniform1i(u.shadowMap, 0);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, map.texture.id());
-    }
+    // Without the map the highest level lights as the medium one does.
+    const int lighting = shadows ? quality_ : std::min(quality_, 1);
+    useScene(lighting, frame, proj);
     prepare(opaque_, true);
-    drawGroups(true);
+    drawGroups(Pass::Scene);
+    if (flatShadows) {
+        // Last of the opaque items, so that its hidden pixels are never shaded.
+        prepare(ground_, true);
+        drawGroups(Pass::Scene);
+        shadeGround(frame, proj, aspect);
+    }
 
     sky_.use();
     setMat4(sky_.uniform("uInverseViewProj"), glm::inverse(viewProj));
@@ -508,11 +615,11 @@ void Renderer::render(const FrameDesc& frame) {
     glDepthFunc(GL_LESS);
 
     if (!blended_.empty()) {
-        program.use();
+        useScene(lighting, frame, proj);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         prepare(blended_, false);
-        drawGroups(true);
+        drawGroups(Pass::Scene);
         glDisable(GL_BLEND);
     }
     glDepthMask(GL_TRUE);

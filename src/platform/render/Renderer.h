@@ -8,7 +8,8 @@
 //   0 low     simple Lambert lighting, no fog, no shadows; items with minQuality > 0 skipped
 //   1 medium  every item, soft hemisphere lighting, distant objects fade into the horizon
 //   2 high    medium plus a filtered shadow map fitted to the camera's view, and
-//             multisample anti-aliasing when RendererDef::antiAliasing is on; in a
+//             multisample anti-aliasing when RendererDef::antiAliasing is on (over a
+//             ground, flattened casters instead of the map: see below); in a
 //             window larger than RendererDef::highScenePixels the scene is drawn at
 //             that many pixels and stretched to the window, since every shaded pixel
 //             samples the shadow map
@@ -23,6 +24,17 @@
 // share a Mesh are drawn in one instanced call (so share meshes between items: every draw
 // call is expensive under a software rasteriser), then the sky fills what is left, then
 // items with tint alpha below 1 are blended far to near.
+//
+// Shadows at quality 2, over a ground (DrawItem::ground): the ground is drawn after the
+// other opaque items, lit as at quality 1, and then every caster is drawn flattened onto
+// the ground's plane along the light, blended so that it leaves of each ground pixel what
+// the ambient light alone gives it (fading out and under the fog as the map's shadows
+// did); the stencil counts the pixels so that overlapping casters darken them once. Only
+// the shadow's pixels pay for it, where a map is sampled in every shaded pixel (the
+// ground is most of them). Nothing else receives a shadow then, and no map is drawn: the
+// raised parts are lit as at quality 1. These shadows follow their casters in the same
+// frame and have hard edges. A frame without a ground item, or with the sun within
+// about six degrees of the horizon, takes the shadow map as below.
 //
 // After render() the default framebuffer is bound with a full viewport, depth writes
 // on, blending off and no program bound, so an overlay (the UI) can draw straight on top.
@@ -57,7 +69,8 @@ struct RendererDef {
 struct FrameStats {
     int drawCalls = 0;  // main pass, sky included
     int shadowDrawCalls = 0;
-    int culled = 0;  // items outside the view or below the quality level
+    int groundShadowDrawCalls = 0;  // casters flattened onto the ground
+    int culled = 0;                 // items outside the view or below the quality level
     std::size_t triangles = 0;
 };
 
@@ -109,6 +122,7 @@ private:
     std::array<std::unique_ptr<SceneUniforms>, kMaxQuality + 1> sceneUniforms_;
     ShaderProgram sky_;
     ShaderProgram depth_;
+    ShaderProgram groundShadow_;
     ShaderProgram stretch_;
     GlObject emptyVao_;
 
@@ -151,13 +165,19 @@ private:
     // neighbours sharing a mesh are merged (blended items keep their order). Uploads the
     // instance data.
     void prepare(std::vector<Visible>& list, bool sortGroups);
-    void drawGroups(bool withColor);
+    enum class Pass { Scene, ShadowMap, GroundShadow };
+    void drawGroups(Pass pass);
     // Points the per-instance attributes at instanceBuffer_, `first` instances in.
     void pointInstances(std::size_t first) const;
+    // Binds the scene program of `quality` with the frame's values.
+    void useScene(int quality, const FrameDesc& frame, const glm::mat4& proj);
+    // Darkens the drawn ground under the frame's casters (see the class comment).
+    void shadeGround(const FrameDesc& frame, const glm::mat4& proj, float aspect);
 
     std::vector<Visible> opaque_;
     std::vector<Visible> blended_;
     std::vector<Visible> casters_;
+    std::vector<Visible> ground_;
     std::vector<Group> groups_;
     std::vector<Instance> instances_;
     GlObject instanceBuffer_;

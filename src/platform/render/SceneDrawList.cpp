@@ -138,7 +138,8 @@ void SceneDrawList::rebuild() {
                        {.tint = color == glm::vec4(1.0f) ? std::nullopt : std::optional(color),
                         .minQuality = r->minQuality(),
                         .castsShadow = r->castsShadow(),
-                        .shadowProxy = r->shadowMesh().get()});
+                        .shadowProxy = r->shadowMesh().get(),
+                        .ground = r->ground()});
         cell.members.push_back(r);
     }
     for (const CellKey& key : dirty_) {

@@ -180,4 +180,46 @@ inline constexpr const char* kDepthFragment = R"(#version 330 core
 void main() {}
 )";
 
+// A caster flattened onto the ground plane along the light: what it covers there is the
+// ground in its shadow. Parts below the plane stay where they are (under the caster).
+inline constexpr const char* kGroundShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in mat4 iModel;
+uniform mat4 uView;
+uniform mat4 uProj;
+uniform vec3 uLightTravel;  // pointing down
+uniform float uGroundY;
+uniform vec2 uShadowFade;
+uniform vec2 uFog;
+out float vFade;
+out float vFog;
+void main() {
+    vec3 world = (iModel * vec4(aPosition, 1.0)).xyz;
+    world.y = max(world.y, uGroundY);
+    world += uLightTravel * ((world.y - uGroundY) / -uLightTravel.y);
+    vec4 viewPos = uView * vec4(world, 1.0);
+    vFade = (-viewPos.z - uShadowFade.x) * uShadowFade.y;
+    vFog = (-viewPos.z - uFog.x) * uFog.y;
+    gl_Position = uProj * viewPos;
+}
+)";
+
+// Darkens the lit ground under a flattened caster to what the ambient light alone gives
+// it, fading and under the fog as the scene program does: kept * (1 - lost) + fog * lost.
+inline constexpr const char* kGroundShadowFragment = R"(#version 330 core
+in float vFade;
+in float vFog;
+uniform vec3 uLost;  // the share of a lit ground pixel's colour the direct light gives
+uniform vec3 uFogColor;
+layout(location = 0, index = 0) out vec4 fragAdd;
+layout(location = 0, index = 1) out vec4 fragKeep;
+void main() {
+    vec3 lost = uLost * (1.0 - clamp(vFade, 0.0, 1.0));
+    float fog = clamp(vFog, 0.0, 1.0);
+    fog = fog * fog * (3.0 - 2.0 * fog);
+    fragAdd = vec4(uFogColor * fog * lost, 0.0);
+    fragKeep = vec4(1.0 - lost, 1.0);
+}
+)";
+
 }  // namespace platform::render::shaders

@@ -15,7 +15,7 @@ void StaticBatch::add(const MeshData& mesh, const glm::mat4& model, const Static
         cellX = static_cast<int>(std::floor(c.x / def_.cellSize));
         cellZ = static_cast<int>(std::floor(c.z / def_.cellSize));
     }
-    Group& group = groups_[{part.minQuality, part.castsShadow, cellX, cellZ}];
+    Group& group = groups_[{part.minQuality, part.castsShadow, part.ground, cellX, cellZ}];
     auto appendTo = [&](MeshData& into, const MeshData& piece) {
         MeshBuilder builder(std::move(into));
         builder.append(piece, model);
@@ -54,7 +54,7 @@ std::vector<StaticChunk> StaticBatch::chunks() const {
     out.reserve(groups_.size());
     for (const auto& [key, group] : groups_) {
         out.push_back({group.mesh, std::get<0>(key), std::get<1>(key),
-                       group.proxied ? group.shadow : MeshData{}});
+                       group.proxied ? group.shadow : MeshData{}, std::get<2>(key)});
     }
     return out;
 }

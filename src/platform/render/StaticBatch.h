@@ -1,6 +1,6 @@
 // Merges a level's static scenery into a few big meshes, because every draw call is
 // expensive under a software rasteriser. Parts are grouped by what the renderer treats
-// differently (minimum quality, shadow casting) and, when cellSize > 0, by a square grid
+// differently (minimum quality, shadow casting, ground) and, when cellSize > 0, by a square grid
 // cell of the ground plane so that frustum culling still throws away the far side.
 #pragma once
 
@@ -26,6 +26,7 @@ struct StaticPartDef {
     // Cast shadows with this coarse stand-in instead of the part itself (read during
     // add() only). An empty proxy keeps the part in its chunk but casts nothing.
     const MeshData* shadowProxy = nullptr;
+    bool ground = false;  // DrawItem::ground
 };
 
 // One merged mesh, already in world coordinates (draw it with an identity model matrix).
@@ -35,6 +36,7 @@ struct StaticChunk {
     bool castsShadow = true;
     // What the chunk casts shadows with, when some part had a proxy; empty: the mesh.
     MeshData shadowMesh;
+    bool ground = false;
 };
 
 class StaticBatch {
@@ -51,7 +53,8 @@ public:
     std::vector<StaticChunk> chunks() const;
 
 private:
-    using Key = std::tuple<int, bool, int, int>;  // minQuality, castsShadow, cell x, cell z
+    // minQuality, castsShadow, ground, cell x, cell z
+    using Key = std::tuple<int, bool, bool, int, int>;
 
     struct Group {
         MeshData mesh;

@@ -7,7 +7,7 @@ StaticScenery::StaticScenery(const StaticBatch& batch) {
         chunks_.push_back(
             {std::make_unique<Mesh>(chunk.mesh),
              chunk.shadowMesh.vertices.empty() ? nullptr : std::make_unique<Mesh>(chunk.shadowMesh),
-             chunk.minQuality, chunk.castsShadow});
+             chunk.minQuality, chunk.castsShadow, chunk.ground});
     }
 }
 
@@ -18,7 +18,8 @@ void StaticScenery::appendTo(std::vector<DrawItem>& items) const {
                          .tint = glm::vec4(1.0f),
                          .minQuality = c.minQuality,
                          .castsShadow = c.castsShadow,
-                         .shadowMesh = c.shadowMesh.get()});
+                         .shadowMesh = c.shadowMesh.get(),
+                         .ground = c.ground});
     }
 }
 

@@ -25,6 +25,7 @@ private:
         std::unique_ptr<Mesh> shadowMesh;  // null: the mesh casts its own shadow
         int minQuality;
         bool castsShadow;
+        bool ground;
     };
     std::vector<Chunk> chunks_;
 };

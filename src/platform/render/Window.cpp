@@ -35,8 +35,9 @@ Window::Window(const WindowDef& def) : fullscreenKey_(def.fullscreenKey) {
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    // No stencil: nothing uses it, and a software rasteriser pays for every byte.
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    // The high quality level marks the ground's shadows in the stencil; packed with the
+    // 24-bit depth it costs no memory the depth did not.
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (def.resizable) flags |= SDL_WINDOW_RESIZABLE;

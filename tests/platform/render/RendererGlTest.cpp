@@ -268,6 +268,68 @@ TEST_F(RendererGl, HighQualityCastsShadowsAndLowerLevelsDoNot) {
     window_->swap();
 }
 
+// Over a ground the high level's shadows are the casters' outlines: the ground under
+// them keeps what the ambient light gives it, once however many casters overlap there,
+// in the same frame, and no map is drawn.
+TEST_F(RendererGl, FlattenedCastersShadeTheGroundOnceWhereTheyOverlap) {
+    const glm::vec4 grey{0.6f, 0.6f, 0.6f, 1.0f};
+    auto floating = [&](float x, float y) {
+        return DrawItem{.mesh = box_.get(),
+                        .model = glm::scale(glm::translate(glm::mat4(1.0f), {x, y, 0}),
+                                            glm::vec3(2.0f, 1.0f, 2.0f))};
+    };
+    // Two boxes over the ground, overlapping by a metre seen from the sun straight above.
+    const DrawItem items[] = {
+        {.mesh = ground_.get(), .tint = grey, .castsShadow = false, .ground = true},
+        floating(2.0f, 3.0f),
+        floating(3.0f, 5.0f)};
+    FrameDesc f = frame(items);
+    f.light.direction = {0, -1, 0};
+    f.camera.view = glm::lookAt(glm::vec3(0, 14, 8), glm::vec3(0), glm::vec3(0, 1, 0));
+    const glm::ivec2 size = window_->drawableSize();
+    const glm::mat4 viewProj = glm::perspective(f.camera.fovY, float(size.x) / float(size.y),
+                                                f.camera.nearClip, f.camera.farClip) *
+                               f.camera.view;
+    auto onGround = [&](float x, float z) {
+        const glm::vec4 clip = viewProj * glm::vec4(x, 0, z, 1);
+        return pixel(glm::ivec2((glm::vec2(clip) / clip.w * 0.5f + 0.5f) * glm::vec2(size)));
+    };
+    // The ground as the medium level lights it, then with the ambient light only.
+    const float lit = 0.6f * (0.5f * 1.05f + 0.5f), shaded = 0.6f * 0.5f * 1.05f;
+
+    Renderer renderer({.quality = 2});
+    renderer.render(f);
+    expectColorNear(onGround(-4.0f, 0.0f), glm::vec3(lit), 0.01f);
+    expectColorNear(onGround(1.5f, 0.5f), glm::vec3(shaded), 0.01f);  // under the first only
+    expectColorNear(onGround(2.5f, 0.5f), glm::vec3(shaded), 0.01f);  // under both
+    expectColorNear(onGround(3.5f, 0.5f), glm::vec3(shaded), 0.01f);  // under the second only
+    EXPECT_GT(renderer.lastFrameStats().groundShadowDrawCalls, 0);
+    EXPECT_EQ(renderer.lastFrameStats().shadowDrawCalls, 0);
+    window_->swap();
+
+    // A caster moved: its shadow follows in the same frame.
+    DrawItem moved[] = {items[0], floating(-3.0f, 3.0f)};
+    f.items = moved;
+    renderer.render(f);
+    expectColorNear(onGround(-3.0f, 0.5f), glm::vec3(shaded), 0.01f);
+    expectColorNear(onGround(2.0f, 0.5f), glm::vec3(lit), 0.01f);
+    window_->swap();
+
+    // A box standing on the ground hides the ground behind it, shadow and all: the
+    // outline darkens only ground pixels.
+    DrawItem standing[] = {items[0],
+                           items[1],
+                           {.mesh = box_.get(),
+                            .model = glm::scale(glm::translate(glm::mat4(1.0f), {2, 0.5f, 0}),
+                                                glm::vec3(2.0f, 1.0f, 2.0f)),
+                            .castsShadow = false}};
+    f.items = standing;
+    renderer.render(f);
+    const glm::vec3 top = onGround(2.0f, 0.0f) /* the standing box's top, facing up */;
+    EXPECT_GT(top.r, 0.9f);
+    window_->swap();
+}
+
 TEST_F(RendererGl, MultisampledHighQualityStillLandsInTheWindow) {
     Renderer renderer({.quality = 2, .antiAliasing = true});
     const DrawItem item = boxAt(5, glm::vec3(2), {0, 1, 0, 1});
