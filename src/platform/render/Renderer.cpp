@@ -384,6 +384,14 @@ void Renderer::drawGroups(Pass pass) {
     }
 }
 
+const Mesh* Renderer::casterOf(const DrawItem& item) const {
+    if (item.mesh == nullptr || !item.castsShadow || item.tint.a < 1.0f ||
+        item.minQuality > quality_) {
+        return nullptr;
+    }
+    return item.shadowMesh != nullptr ? item.shadowMesh : item.mesh;
+}
+
 void Renderer::drawShadowMap(const FrameDesc& frame, float aspect, ShadowMap& map) {
     map.lightViewProj = fitShadow(frame, aspect, map.center);
     map.lightDirection = glm::normalize(frame.light.direction);
@@ -391,11 +399,8 @@ void Renderer::drawShadowMap(const FrameDesc& frame, float aspect, ShadowMap& ma
     const Frustum lightFrustum(map.lightViewProj);
     casters_.clear();
     for (const DrawItem& item : frame.items) {
-        if (item.mesh == nullptr || !item.castsShadow || item.tint.a < 1.0f ||
-            item.minQuality > quality_) {
-            continue;
-        }
-        const Mesh* caster = item.shadowMesh != nullptr ? item.shadowMesh : item.mesh;
+        const Mesh* caster = casterOf(item);
+        if (!caster) continue;
         if (!lightFrustum.intersects(caster->bounds().transformed(item.model))) continue;
         casters_.push_back({&item, caster, 0.0f});
     }
@@ -461,11 +466,8 @@ void Renderer::shadeGround(const FrameDesc& frame, const glm::mat4& proj, float 
     const Frustum shadowed(glm::perspective(cam.fovY, aspect, cam.nearClip, reach) * cam.view);
     casters_.clear();
     for (const DrawItem& item : frame.items) {
-        if (item.mesh == nullptr || !item.castsShadow || item.tint.a < 1.0f ||
-            item.minQuality > quality_) {
-            continue;
-        }
-        const Mesh* caster = item.shadowMesh != nullptr ? item.shadowMesh : item.mesh;
+        const Mesh* caster = casterOf(item);
+        if (!caster) continue;
         const Aabb box = caster->bounds().transformed(item.model);
         if (box.empty()) continue;
         Aabb outline;

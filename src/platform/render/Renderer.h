@@ -136,6 +136,9 @@ private:
         glm::vec3 lightDirection{0.0f};
         bool valid = false;
     };
+    // The mesh `item` casts its shadow with at this quality level; null when it casts none
+    // (translucent, switched off, or skipped at this level).
+    const Mesh* casterOf(const DrawItem& item) const;
     void drawShadowMap(const FrameDesc& frame, float aspect, ShadowMap& map);
     std::array<ShadowMap, 2> shadowMaps_;
     int shadowRead_ = 0;
