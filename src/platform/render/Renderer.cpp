@@ -228,17 +228,17 @@ bool Renderer::makeTarget(Target& target, glm::ivec2 size, int samples) {
     return true;
 }
 
-glm::ivec2 Renderer::sceneSize(glm::ivec2 size) const {
+glm::ivec2 Renderer::sceneSize(glm::ivec2 size, bool mapShaded) const {
     const double pixels = static_cast<double>(size.x) * static_cast<double>(size.y);
-    if (quality_ < 2 || def_.highScenePixels <= 0 || pixels <= def_.highScenePixels) {
+    if (quality_ < 2 || !mapShaded || def_.highScenePixels <= 0 || pixels <= def_.highScenePixels) {
         return size;
     }
     const double scale = std::sqrt(def_.highScenePixels / pixels);
     return glm::max(glm::ivec2(glm::dvec2(size) * scale + 0.5), glm::ivec2(1));
 }
 
-void Renderer::ensureTarget(glm::ivec2 size) {
-    const glm::ivec2 scene = sceneSize(size);
+void Renderer::ensureTarget(glm::ivec2 size, bool mapShaded) {
+    const glm::ivec2 scene = sceneSize(size, mapShaded);
     if (scene != size) {
         // A smaller scene is stretched without multisampling: a resolve cannot scale.
         if ((!scaled_ || scaled_.size != scene) && !makeTarget(scaled_, scene, 0)) {
@@ -579,9 +579,10 @@ void Renderer::render(const FrameDesc& frame) {
         if (jumped) drawShadowMap(frame, aspect, map);
     }
 
-    ensureTarget(size);
-    const glm::ivec2 scene = sceneSize(size);
+    ensureTarget(size, shadows);
+    const glm::ivec2 scene = sceneSize(size, shadows);
     const bool scaled = scene != size && scaled_ && scaled_.size == scene;
+    stats_.stretched = scaled;
     const bool multisampled = !scaled && quality_ == 2 && msaa_ && msaa_.size == size;
     const Target* target = scaled ? &scaled_ : multisampled ? &msaa_ : nullptr;
     const glm::ivec2 drawn = target ? target->size : size;

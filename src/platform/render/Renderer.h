@@ -9,10 +9,10 @@
 //   1 medium  every item, soft hemisphere lighting, distant objects fade into the horizon
 //   2 high    medium plus a filtered shadow map fitted to the camera's view, and
 //             multisample anti-aliasing when RendererDef::antiAliasing is on (over a
-//             ground, flattened casters instead of the map: see below); in a
-//             window larger than RendererDef::highScenePixels the scene is drawn at
-//             that many pixels and stretched to the window, since every shaded pixel
-//             samples the shadow map
+//             ground, flattened casters instead of the map: see below); where the map
+//             shades the frame, in a window larger than RendererDef::highScenePixels
+//             the scene is drawn at that many pixels and stretched to the window, since
+//             every shaded pixel samples the map
 //
 // The shadow map a frame samples is drawn at the end of an earlier frame, every second
 // one, so that its rasterisation overlaps the next frame's work instead of stalling it:
@@ -60,9 +60,11 @@ struct RendererDef {
     float shadowDistance = 40.0f;  // metres from the camera that receive shadows
     bool antiAliasing = false;     // multisampling at quality 2: 2-3 times the frame on llvmpipe
     int samples = 4;
-    // Quality 2 draws the scene at no more pixels than this: at 1920x1080 two thirds of
-    // the size, a third more frames under llvmpipe (a 1600x900 budget bought nothing
-    // measurable). 1280x720 and smaller windows are drawn at their own size.
+    // Quality 2 draws a scene the shadow map shades (no ground, or a low sun) at no more
+    // pixels than this: at 1920x1080 two thirds of the size, a third more frames under
+    // llvmpipe (a 1600x900 budget bought nothing measurable). Over a ground, where the
+    // shadows are flattened casters, the stretch would cost more than the smaller
+    // scene saves. 1280x720 and smaller windows are drawn at their own size.
     int highScenePixels = 1280 * 720;
 };
 
@@ -72,6 +74,7 @@ struct FrameStats {
     int groundShadowDrawCalls = 0;  // casters flattened onto the ground
     int culled = 0;                 // items outside the view or below the quality level
     std::size_t triangles = 0;
+    bool stretched = false;  // the scene drawn smaller and stretched over the window
 };
 
 class Renderer {
@@ -109,9 +112,9 @@ private:
     static bool makeTarget(Target& target, glm::ivec2 size, int samples);
 
     void createQualityResources();
-    void ensureTarget(glm::ivec2 size);
+    void ensureTarget(glm::ivec2 size, bool mapShaded);
     // The size the scene is drawn at in a window of `size`.
-    glm::ivec2 sceneSize(glm::ivec2 size) const;
+    glm::ivec2 sceneSize(glm::ivec2 size, bool mapShaded) const;
     // Light view-projection covering the shadowed slice of the view; `center` receives
     // the middle of that slice.
     glm::mat4 fitShadow(const FrameDesc& frame, float aspect, glm::vec3& center) const;

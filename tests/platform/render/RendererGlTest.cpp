@@ -367,6 +367,8 @@ TEST_F(RendererGl, HighQualityOverItsPixelBudgetStretchesTheSceneOverTheWindow) 
 
     Renderer scaled({.quality = 2, .highScenePixels = size.x * size.y / 4});
     scaled.render(f);
+    EXPECT_TRUE(scaled.lastFrameStats().stretched);
+    EXPECT_FALSE(full.lastFrameStats().stretched);
     EXPECT_GT(fullShare, 0.05);
     EXPECT_NEAR(greenShare(), fullShare, fullShare * 0.1);
     expectColorNear(pixel(size - 2), fullCorner);
@@ -380,9 +382,24 @@ TEST_F(RendererGl, HighQualityOverItsPixelBudgetStretchesTheSceneOverTheWindow) 
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     window_->swap();
 
+    // Over a ground the shadows are flattened casters and nothing samples the map: the
+    // stretch would cost more than the smaller scene saves, so the window is drawn whole.
+    const DrawItem withGround[] = {item,
+                                   {.mesh = ground_.get(),
+                                    .model = glm::translate(glm::mat4(1.0f), {0, -3, 0}),
+                                    .castsShadow = false,
+                                    .ground = true}};
+    FrameDesc overGround = frame(withGround);
+    overGround.light.direction = {0, -1, -0.3f};
+    scaled.render(overGround);
+    EXPECT_FALSE(scaled.lastFrameStats().stretched);
+    EXPECT_EQ(scaled.lastFrameStats().shadowDrawCalls, 0);
+    window_->swap();
+
     // Lower levels draw the whole window themselves.
     scaled.setQuality(1);
     scaled.render(f);
+    EXPECT_FALSE(scaled.lastFrameStats().stretched);
     EXPECT_NEAR(greenShare(), fullShare, fullShare * 0.1);
     window_->swap();
 }
