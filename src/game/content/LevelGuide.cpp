@@ -10,8 +10,8 @@ namespace game::content {
 
 using namespace platform;
 
-WorldBox LevelGuide::predict(const Hurdle& hurdle, float ahead) {
-    WorldBox box;
+platform::physics::OrientedBox LevelGuide::predict(const Hurdle& hurdle, float ahead) {
+    platform::physics::OrientedBox box;
     if (!hurdle.object || !hurdle.object->alive()) return box;
     const Transform& t = hurdle.object->transform();
     const render::Animator* animator = hurdle.animator.get();
@@ -39,7 +39,7 @@ glm::vec3 LevelGuide::worldPoint(const RoutePoint& point) const {
     return transform().transformPoint({point.position.x, 0.0f, point.position.y});
 }
 
-bool overlaps(const WorldBox& a, const WorldBox& b) {
+bool overlaps(const platform::physics::OrientedBox& a, const platform::physics::OrientedBox& b) {
     const glm::vec3 d = b.center - a.center;
     auto separated = [&](const glm::vec3& axis) {
         const float len = glm::length(axis);

@@ -8,6 +8,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/physics/OrientedBox.h"
 #include "platform/render/Animator.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -16,13 +17,6 @@
 #include <vector>
 
 namespace game::content {
-
-// A box in the world: centre, unit axes and half extents along them.
-struct WorldBox {
-    glm::vec3 center{0.0f};
-    glm::mat3 axes{1.0f};
-    glm::vec3 half{0.0f};
-};
 
 class LevelGuide : public platform::Component {
 public:
@@ -42,12 +36,12 @@ public:
 
     // Where the hurdle's collider will be `ahead` seconds from now, following its
     // animator (standing still while the animator is off).
-    static WorldBox predict(const Hurdle& hurdle, float ahead);
+    static platform::physics::OrientedBox predict(const Hurdle& hurdle, float ahead);
     // Where the route point lies in the world.
     glm::vec3 worldPoint(const RoutePoint& point) const;
 };
 
 // Whether two boxes overlap (separating axis test).
-bool overlaps(const WorldBox& a, const WorldBox& b);
+bool overlaps(const platform::physics::OrientedBox& a, const platform::physics::OrientedBox& b);
 
 }  // namespace game::content

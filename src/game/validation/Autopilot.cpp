@@ -176,14 +176,14 @@ void Autopilot::beginLeg(std::size_t index) {
     state_ = State::Driving;
 }
 
-content::WorldBox Autopilot::carBox(const Leg& leg, float s, float grow) const {
+platform::physics::OrientedBox Autopilot::carBox(const Leg& leg, float s, float grow) const {
     const glm::vec2 p = pointAt(leg, leg.path, s);
     glm::vec2 f = directionAt(leg, s);
     if (leg.reverse) f = -f;
     const glm::vec3 forward{f.x, 0.0f, f.y};
     const glm::vec3 left{f.y, 0.0f, -f.x};
     const glm::vec3 up{0.0f, 1.0f, 0.0f};
-    content::WorldBox box;
+    platform::physics::OrientedBox box;
     box.axes = glm::mat3(left, up, forward);
     box.center = glm::vec3(p.x, 0.0f, p.y) + left * chassisCenter_.x + up * chassisCenter_.y +
                  forward * chassisCenter_.z;
@@ -195,7 +195,7 @@ void Autopilot::findConflicts(Leg& leg) {
     leg.conflicts.clear();
     for (std::size_t h = 0; h < guide_->hurdles.size(); ++h) {
         const content::LevelGuide::Hurdle& hurdle = guide_->hurdles[h];
-        std::vector<content::WorldBox> reach;
+        std::vector<platform::physics::OrientedBox> reach;
         const float period = std::max(hurdle.clip.length, 0.1f);
         for (int k = 0; k < 40; ++k)
             reach.push_back(
@@ -203,10 +203,10 @@ void Autopilot::findConflicts(Leg& leg) {
         bool inside = false;
         Conflict c{h, 0.0f, 0.0f};
         for (float s = 0.0f; s <= leg.length + kSample; s += 0.2f) {
-            const content::WorldBox car = carBox(leg, s, 0.35f);
-            const bool hit =
-                std::any_of(reach.begin(), reach.end(),
-                            [&](const content::WorldBox& b) { return content::overlaps(car, b); });
+            const platform::physics::OrientedBox car = carBox(leg, s, 0.35f);
+            const bool hit = std::any_of(
+                reach.begin(), reach.end(),
+                [&](const platform::physics::OrientedBox& b) { return content::overlaps(car, b); });
             if (hit && !inside) c.s0 = s;
             if (hit) c.s1 = s;
             if (!hit && inside && s - c.s1 > 0.6f) {
@@ -289,7 +289,8 @@ float Autopilot::hurdleLimit(Leg& leg, float s, float speed, float cruise) {
             const float at = s + travelled;
             if (at > c.s1 + 0.4f) break;
             for (float lag : {0.0f, 0.3f}) {
-                const content::WorldBox h = content::LevelGuide::predict(hurdle, t + lag);
+                const platform::physics::OrientedBox h =
+                    content::LevelGuide::predict(hurdle, t + lag);
                 for (float offset : {-0.4f, 0.0f, 0.4f}) {
                     const float q = at + offset;
                     if (q < c.s0 || q > c.s1) continue;

@@ -77,7 +77,7 @@ private:
     glm::vec2 directionAt(const Leg& leg, float s) const;
     static glm::vec2 axleDirection(const Leg& leg, float s);
     static float axleCurvature(const Leg& leg, float s);
-    content::WorldBox carBox(const Leg& leg, float s, float grow) const;
+    platform::physics::OrientedBox carBox(const Leg& leg, float s, float grow) const;
     // Speed (km/h) allowed by the hurdles ahead; large when none is in the way.
     float hurdleLimit(Leg& leg, float s, float speed, float cruise);
     void shift(int gear);

@@ -36,7 +36,7 @@ bool openMixer() {
         return false;
     };
     std::string why;
-    const MixerLibrary* mixer = MixerLibrary::open(&why);
+    const MixerLibrary* mixer = openOnce<MixerLibrary>(&why);
     if (!mixer) return silent(why.c_str());
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return silent(SDL_GetError());
     // No allowed changes: SDL converts to the hardware's format itself, so clips and the

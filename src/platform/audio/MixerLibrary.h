@@ -2,13 +2,17 @@
 // device opens (after the first frame) rather than linked: see SharedLibrary.
 #pragma once
 
-#include <SDL2/SDL_mixer.h>
+#include "platform/core/SharedLibrary.h"
 
-#include <string>
+#include <SDL2/SDL_mixer.h>
 
 namespace platform::audio {
 
+// Opened with openOnce<MixerLibrary>() when the device opens. The module calls the mixer
+// only while a device it opened is open, and a clip has a chunk only from an open mixer.
 struct MixerLibrary {
+    static constexpr const char* kSoname = "libSDL2_mixer-2.0.so.0";
+
     decltype(&Mix_OpenAudioDevice) openAudioDevice = nullptr;
     decltype(&Mix_CloseAudio) closeAudio = nullptr;
     decltype(&Mix_AllocateChannels) allocateChannels = nullptr;
@@ -23,16 +27,11 @@ struct MixerLibrary {
     decltype(&Mix_RegisterEffect) registerEffect = nullptr;
     decltype(&Mix_UnregisterAllEffects) unregisterAllEffects = nullptr;
 
-    // The library, opened on the first call (once, whichever thread asks); null when it
-    // cannot be, and `why` then says why.
-    static const MixerLibrary* open(std::string* why = nullptr);
-    // The library open() opened: the module calls the mixer only while a device it
-    // opened is open, and a clip has a chunk only from an open mixer.
-    static const MixerLibrary& opened();
+    void bind(SharedLibrary& library);
 };
 
 inline const MixerLibrary& mix() {
-    return MixerLibrary::opened();
+    return opened<MixerLibrary>();
 }
 
 }  // namespace platform::audio

@@ -4,8 +4,8 @@
 // start, and none of them is needed before the first frame.
 #pragma once
 
+#include <cstdlib>
 #include <string>
-#include <string_view>
 
 namespace platform {
 
@@ -33,5 +33,39 @@ private:
     void* handle_ = nullptr;
     std::string error_;
 };
+
+// A table of one library's functions, opened and filled once, on the first call from
+// whichever thread. `Table` names its library (`static constexpr const char* kSoname`),
+// binds its functions (`void bind(SharedLibrary&)`) and may start the library
+// (`std::string start() const`, empty when it started). Null when any of that failed;
+// `why` then says what.
+template <typename Table>
+const Table* openOnce(std::string* why = nullptr) {
+    struct Opened {
+        SharedLibrary library{Table::kSoname};
+        Table table;
+        std::string error;
+        Opened() {
+            table.bind(library);
+            error = library.error();
+            if constexpr (requires { table.start(); }) {
+                if (error.empty()) error = table.start();
+            }
+        }
+    };
+    static const Opened once;
+    if (once.error.empty()) return &once.table;
+    if (why) *why = once.error;
+    return nullptr;
+}
+
+// The table openOnce() opened, for code that runs only once it has (a device it opened,
+// a transfer it started): called before, it is a bug, and the process stops.
+template <typename Table>
+const Table& opened() {
+    const Table* table = openOnce<Table>();
+    if (!table) std::abort();
+    return *table;
+}
 
 }  // namespace platform

@@ -2,13 +2,19 @@
 // the network thread when the first request comes rather than linked: see SharedLibrary.
 #pragma once
 
+#include "platform/core/SharedLibrary.h"
+
 #include <curl/curl.h>
 
 #include <string>
 
 namespace platform::net {
 
+// Opened with openOnce<CurlLibrary>() by the network thread; the module's transfers
+// exist only once it has.
 struct CurlLibrary {
+    static constexpr const char* kSoname = "libcurl.so.4";
+
     decltype(&curl_global_init) globalInit = nullptr;
     decltype(&curl_easy_init) easyInit = nullptr;
     decltype(&curl_easy_cleanup) easyCleanup = nullptr;
@@ -32,15 +38,13 @@ struct CurlLibrary {
     decltype(&curl_url_get) urlGet = nullptr;
     decltype(&curl_free) free = nullptr;
 
-    // The library, opened and initialised on the first call (once, whichever thread
-    // asks); null when it cannot be, and `why` then says why.
-    static const CurlLibrary* open(std::string* why = nullptr);
-    // The library open() opened: the module's transfers exist only once it has.
-    static const CurlLibrary& opened();
+    void bind(SharedLibrary& library);
+    // curl's global set-up, once: empty when it started.
+    std::string start() const;
 };
 
 inline const CurlLibrary& curl() {
-    return CurlLibrary::opened();
+    return opened<CurlLibrary>();
 }
 
 }  // namespace platform::net

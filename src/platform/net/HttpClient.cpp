@@ -156,7 +156,7 @@ struct HttpClient::Worker {
 void HttpClient::Worker::run() {
     if (firstRequest()) {
         std::string why;
-        if (const CurlLibrary* library = CurlLibrary::open(&why)) {
+        if (const CurlLibrary* library = openOnce<CurlLibrary>(&why)) {
             multi.reset(library->multiInit());
             if (!multi) why = "cannot start the HTTP client";
         }

@@ -3,6 +3,8 @@
 // margin: the caller rounds them by it. Internal to the physics module.
 #pragma once
 
+#include "platform/physics/OrientedBox.h"
+
 #include <glm/mat3x3.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -15,13 +17,6 @@ struct Rectangle {
     glm::vec3 center{0.0f};
     glm::mat3 axes{1.0f};
     glm::vec2 half{0.0f};
-};
-
-// A box: its centre, its axes (orthonormal columns) and half its size along each.
-struct OrientedBox {
-    glm::vec3 center{0.0f};
-    glm::mat3 axes{1.0f};
-    glm::vec3 half{0.0f};
 };
 
 struct ClosestPair {

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 namespace platform::services {
 namespace {
@@ -21,11 +22,11 @@ bool sessionBusKnown() {
            std::filesystem::exists(std::filesystem::path(runtime) / "bus", ec);
 }
 
-// libnotify, opened on the notifier's thread when the first notification is due (see
-// SharedLibrary): it and the twenty libraries it needs are no part of the start. Its
-// GLib functions come from the same opening.
+// libnotify, opened with openOnce<Notify>() on the notifier's thread when the first
+// notification is due (see SharedLibrary): it and the twenty libraries it needs are no
+// part of the start. Its GLib functions come from the same opening.
 struct Notify {
-    SharedLibrary library{"libnotify.so.4"};
+    static constexpr const char* kSoname = "libnotify.so.4";
     decltype(&notify_init) init = nullptr;
     decltype(&notify_uninit) uninit = nullptr;
     decltype(&notify_notification_new) notificationNew = nullptr;
@@ -33,7 +34,7 @@ struct Notify {
     decltype(&g_object_unref) objectUnref = nullptr;
     decltype(&g_error_free) errorFree = nullptr;
 
-    Notify() {
+    void bind(SharedLibrary& library) {
         library.bind(init, "notify_init");
         library.bind(uninit, "notify_uninit");
         library.bind(notificationNew, "notify_notification_new");
@@ -42,11 +43,6 @@ struct Notify {
         library.bind(errorFree, "g_error_free");
     }
 };
-
-const Notify& notifyLibrary() {
-    static const Notify once;
-    return once;
-}
 
 }  // namespace
 
@@ -83,7 +79,7 @@ void DesktopNotifier::run() {
         }
         if (!unavailable_ && !present(next)) unavailable_ = true;
     }
-    if (initialised_) notifyLibrary().uninit();
+    if (initialised_) opened<Notify>().uninit();
 }
 
 bool DesktopNotifier::present(const ScheduledNotification& n) {
@@ -92,12 +88,13 @@ bool DesktopNotifier::present(const ScheduledNotification& n) {
             log::warn("Notifications: no desktop session bus; notifications are not shown");
             return false;
         }
-        const Notify& notify = notifyLibrary();
-        if (!notify.library.usable()) {
-            log::warn("Notifications: {}; notifications are not shown", notify.library.error());
+        std::string why;
+        const Notify* notify = openOnce<Notify>(&why);
+        if (!notify) {
+            log::warn("Notifications: {}; notifications are not shown", why);
             return false;
         }
-        if (!notify.init(appName_.c_str())) {
+        if (!notify->init(appName_.c_str())) {
             log::warn(
                 "Notifications: the desktop's notification service cannot be reached; "
                 "notifications are not shown");
@@ -105,7 +102,7 @@ bool DesktopNotifier::present(const ScheduledNotification& n) {
         }
         initialised_ = true;
     }
-    const Notify& notify = notifyLibrary();
+    const Notify& notify = opened<Notify>();
     NotifyNotification* shown = notify.notificationNew(n.title.c_str(), n.message.c_str(), nullptr);
     GError* error = nullptr;
     const bool ok = notify.notificationShow(shown, &error);

@@ -25,17 +25,17 @@ const Content& content() {
     return test::shippedContent();
 }
 
-WorldBox box(glm::vec3 center, glm::vec3 half, float yawDegrees = 0.0f) {
-    return WorldBox{
+physics::OrientedBox box(glm::vec3 center, glm::vec3 half, float yawDegrees = 0.0f) {
+    return physics::OrientedBox{
         .center = center,
         .axes = glm::mat3_cast(glm::angleAxis(glm::radians(yawDegrees), glm::vec3(0, 1, 0))),
         .half = half};
 }
 
-TEST(WorldBoxes, OverlapFollowsTheirTurnedShapes) {
+TEST(OrientedBoxes, OverlapFollowsTheirTurnedShapes) {
     struct Case {
         const char* what;
-        WorldBox a, b;
+        physics::OrientedBox a, b;
         bool overlap;
     };
     const glm::vec3 unit(1.0f);
@@ -63,9 +63,9 @@ TEST(LevelGuide, AHurdlePredictionIsWhereTheHurdleGoes) {
     ASSERT_EQ(guide->hurdles.size(), 1u);
     const LevelGuide::Hurdle& h = guide->hurdles[0];
     game.frames(60);
-    const WorldBox predicted = LevelGuide::predict(h, 2.0f);
+    const physics::OrientedBox predicted = LevelGuide::predict(h, 2.0f);
     game.frames(120);
-    const WorldBox now = LevelGuide::predict(h, 0.0f);
+    const physics::OrientedBox now = LevelGuide::predict(h, 0.0f);
     EXPECT_LT(glm::distance(predicted.center, now.center), 0.05f);
     EXPECT_LT(glm::length(predicted.axes[0] - now.axes[0]), 0.02f);
     // And it moves: closing, the boom is not where it was while open.
