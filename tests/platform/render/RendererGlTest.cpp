@@ -522,7 +522,9 @@ TEST_F(RendererGl, F11TogglesDesktopFullscreenAndTheEventStillArrives) {
     pressF11();
     EXPECT_TRUE(pump(300));
     EXPECT_TRUE(window_->fullscreen());
-    EXPECT_EQ(window_->drawableSize(), glm::ivec2(1280, 720));  // the Xvfb screen
+    SDL_DisplayMode desktop{};
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window_->sdl()), &desktop), 0);
+    EXPECT_EQ(window_->drawableSize(), glm::ivec2(desktop.w, desktop.h));  // the whole screen
 
     pressF11();
     EXPECT_TRUE(pump(300));
