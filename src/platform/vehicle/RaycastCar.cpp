@@ -131,7 +131,7 @@ struct RaycastCar::Impl {
     bool groundMoving() const;
     void holdToGround(btRigidBody& body, float dt);
     float speedKmh(const btRigidBody& body) const;
-    void updateWheelPoses(const btRigidBody& body);
+    void updateWheelPoses();
 
     // The chassis only while it is still the body our vehicle was built on.
     btRigidBody* chassisBody() const {
@@ -167,8 +167,8 @@ struct RaycastCar::Impl {
     float wheelbase = 0.0f;
     float rearAxleZ = 0.0f;
 
-    std::vector<BodyId> ground;  // what each wheel stood on in the last step
-    std::vector<WheelPose> wheelPoses;
+    std::vector<BodyId> ground;         // what each wheel stood on in the last step
+    std::vector<WheelPose> wheelPoses;  // in the car's frame
 };
 
 bool RaycastCar::Impl::build() {
@@ -261,7 +261,7 @@ bool RaycastCar::Impl::build() {
 
     ground.assign(def.wheels.size(), BodyId{});
     wheelPoses.resize(def.wheels.size());
-    updateWheelPoses(*rigid);
+    updateWheelPoses();
     return true;
 }
 
@@ -372,10 +372,7 @@ float RaycastCar::Impl::wheelSteer(std::size_t wheel, float angle) const {
 void RaycastCar::Impl::update(float dt) {
     btRigidBody* body = chassisBody();
     if (!body) return;
-    if (!world.isEnabled(chassis) || world.type(chassis) != physics::BodyType::Dynamic) {
-        updateWheelPoses(*body);
-        return;
-    }
+    if (!world.isEnabled(chassis) || world.type(chassis) != physics::BodyType::Dynamic) return;
 
     const float speed = speedKmh(*body);
     const float absSpeed = std::fabs(speed);
@@ -448,19 +445,18 @@ void RaycastCar::Impl::update(float dt) {
     }
     // A sleeping car would hang in the air if its ground went away.
     if (wasGrounded && !grounded) body->activate(true);
-    updateWheelPoses(*body);
+    updateWheelPoses();
 }
 
-void RaycastCar::Impl::updateWheelPoses(const btRigidBody& body) {
-    const btTransform& t = body.getWorldTransform();
-    const glm::quat chassisRotation = toGlm(t.getRotation());
+// In the car's frame, which is the chassis body's moved back by the centre of mass: no
+// chassis pose needed, and a wheel drawn under the car's root takes it as it is.
+void RaycastCar::Impl::updateWheelPoses() {
     for (std::size_t i = 0; i < wheelPoses.size(); ++i) {
         const btWheelInfo& wheel = vehicle->getWheelInfo(int(i));
-        const btVector3 mount = t(wheel.m_chassisConnectionPointCS);
-        const btVector3 down = t.getBasis() * wheel.m_wheelDirectionCS;
-        wheelPoses[i].position = toGlm(mount + down * wheel.m_raycastInfo.m_suspensionLength);
-        wheelPoses[i].rotation = chassisRotation *
-                                 glm::angleAxis(float(wheel.m_steering), glm::vec3(0, 1, 0)) *
+        const btVector3 hub = wheel.m_chassisConnectionPointCS +
+                              wheel.m_wheelDirectionCS * wheel.m_raycastInfo.m_suspensionLength;
+        wheelPoses[i].position = toGlm(hub) + centerOfMass;
+        wheelPoses[i].rotation = glm::angleAxis(float(wheel.m_steering), glm::vec3(0, 1, 0)) *
                                  glm::angleAxis(float(wheel.m_rotation), glm::vec3(1, 0, 0));
     }
 }
@@ -563,7 +559,7 @@ void RaycastCar::teleport(const glm::vec3& position, const glm::quat& rotation) 
         wheel.m_steering = 0.0f;
     }
     std::fill(impl_->ground.begin(), impl_->ground.end(), BodyId{});
-    impl_->updateWheelPoses(*body);
+    impl_->updateWheelPoses();
 }
 
 std::size_t RaycastCar::wheelCount() const {
@@ -571,6 +567,13 @@ std::size_t RaycastCar::wheelCount() const {
 }
 
 WheelPose RaycastCar::wheelPose(std::size_t wheel) const {
+    if (wheel >= impl_->wheelPoses.size()) return {};
+    const physics::Pose car = pose();
+    const WheelPose& inCar = impl_->wheelPoses[wheel];
+    return {car.position + car.rotation * inCar.position, car.rotation * inCar.rotation};
+}
+
+WheelPose RaycastCar::wheelPoseInCar(std::size_t wheel) const {
     return wheel < impl_->wheelPoses.size() ? impl_->wheelPoses[wheel] : WheelPose{};
 }
 

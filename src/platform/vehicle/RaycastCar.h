@@ -84,7 +84,11 @@ public:
     void teleport(const glm::vec3& position, const glm::quat& rotation);
 
     std::size_t wheelCount() const;
+    // Where a wheel is in the world now, and in the car's own frame (its origin, see
+    // CarDef), as the last step left its suspension, steer and spin: what a wheel drawn
+    // under the car's root takes, whatever carried the root since.
     WheelPose wheelPose(std::size_t wheel) const;
+    WheelPose wheelPoseInCar(std::size_t wheel) const;
     bool wheelGrounded(std::size_t wheel) const;
 
     // The chassis body, for contact events and World calls (setEnabled, setKinematic:

@@ -263,35 +263,27 @@ void VehicleController::onLateUpdate() {
 
 void VehicleController::placeWheels() {
     if (!car_) return;
-    // Relative to the car and then to the root's pose now: a parent may have carried the
-    // root since the last step. The car and its wheels move only when the world does (a
-    // step, a teleport), so until then a wheel right under the root keeps its pose.
+    // In the car's frame and then the root's pose now: a parent may have carried the root
+    // since the last step. The car and its wheels move only when the world does (a step,
+    // a teleport), so until then a wheel right under the root keeps its pose.
     Transform& root = transform();
     const glm::vec3 rootScale = root.lossyScale();
     const std::uint64_t revision = system_->world().revision();
     const bool carMoved = revision != placedRevision_ || rootScale != placedScale_;
     placedRevision_ = revision;
     placedScale_ = rootScale;
-    std::optional<physics::Pose> car;
-    glm::quat toCar{1.0f, 0.0f, 0.0f, 0.0f};
     for (std::size_t i = 0; i < wheels_.size() && i < car_->wheelCount(); ++i) {
         const Wheel& wheel = wheels_[i];
         if (!wheel.object || !wheel.object->alive()) continue;
         Transform& t = wheel.object->transform();
         if (!carMoved && t.parent() == &root) continue;
-        if (!car) {
-            car = car_->pose();
-            toCar = glm::inverse(car->rotation);
-        }
-        const WheelPose pose = car_->wheelPose(i);
-        const glm::vec3 local = toCar * (pose.position - car->position);
-        const glm::quat turn = toCar * pose.rotation;
+        const WheelPose pose = car_->wheelPoseInCar(i);
         if (t.parent() == &root) {
             // A wheel right under the root takes its pose in the root's frame as it is.
-            t.setLocalPositionAndRotation(local / rootScale, turn * wheel.rest);
+            t.setLocalPositionAndRotation(pose.position / rootScale, pose.rotation * wheel.rest);
         } else {
-            t.setPositionAndRotation(root.position() + root.rotation() * local,
-                                     root.rotation() * turn * wheel.rest);
+            t.setPositionAndRotation(root.position() + root.rotation() * pose.position,
+                                     root.rotation() * pose.rotation * wheel.rest);
         }
     }
 }
