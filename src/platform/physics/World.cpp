@@ -226,6 +226,10 @@ struct World::Impl {
     std::vector<ContactEvent> events;
 
     std::uint64_t revision = 0;
+    std::uint64_t layoutRevision = 0;
+    // The solid, enabled dynamic and kinematic bodies, as of `movingAt` (a layout revision).
+    std::vector<BodyId> moving;
+    std::optional<std::uint64_t> movingAt;
     bool timing = false;
     BulletTime bulletTime;
 };
@@ -290,6 +294,7 @@ BodyId World::create(const BodyDef& def) {
     slot.record = std::move(record);
     ++impl_->liveBodies;
     ++impl_->revision;
+    ++impl_->layoutRevision;
     return slot.record->id;
 }
 
@@ -303,6 +308,7 @@ bool World::destroy(BodyId id) {
     impl_->freeSlots.push_back(id.index);
     --impl_->liveBodies;
     ++impl_->revision;
+    ++impl_->layoutRevision;
     return true;
 }
 
@@ -368,6 +374,25 @@ void World::timeBulletSteps(bool on) {
 
 std::uint64_t World::revision() const {
     return impl_->revision;
+}
+
+std::uint64_t World::layoutRevision() const {
+    return impl_->layoutRevision;
+}
+
+const std::vector<BodyId>& World::movingBodies() const {
+    Impl& impl = *impl_;
+    if (impl.movingAt == impl.layoutRevision) return impl.moving;
+    impl.moving.clear();
+    for (const Impl::Slot& slot : impl.slots) {
+        const BodyRecord* record = slot.record.get();
+        if (record && record->type != BodyType::Static && !record->trigger &&
+            record->body->isInWorld()) {
+            impl.moving.push_back(record->id);
+        }
+    }
+    impl.movingAt = impl.layoutRevision;
+    return impl.moving;
 }
 
 World::BulletTime World::bulletTime() const {
@@ -446,6 +471,7 @@ bool World::teleport(BodyId id, const glm::vec3& position, const glm::quat& rota
     record->hasTarget = false;
     impl_->refreshAabb(*record);
     ++impl_->revision;
+    ++impl_->layoutRevision;
     return true;
 }
 
@@ -508,6 +534,7 @@ bool World::setKinematic(BodyId id, bool kinematic) {
     }
     if (inWorld) impl_->addToWorld(*record);
     ++impl_->revision;
+    ++impl_->layoutRevision;
     return true;
 }
 
@@ -523,6 +550,7 @@ bool World::setEnabled(BodyId id, bool enabled) {
         impl_->removeFromWorld(*record);
     }
     ++impl_->revision;
+    ++impl_->layoutRevision;
     return true;
 }
 
@@ -551,6 +579,7 @@ bool World::setScale(BodyId id, const glm::vec3& scale) {
         impl_->refreshAabb(*record);
     }
     ++impl_->revision;
+    ++impl_->layoutRevision;
     return true;
 }
 

@@ -112,6 +112,14 @@ public:
     // or rejoined the simulation (each step, each call that does so from outside): a
     // query of the world whose answer was taken at the same revision still holds.
     std::uint64_t revision() const;
+    // Rises whenever a body appears or goes, is moved or resized from outside, changes
+    // its type or leaves or rejoins the simulation, but not with a step: what is known
+    // of the static bodies (where they are, how large) at one layout revision still
+    // holds at the same one. The bodies that move by themselves (dynamic and kinematic)
+    // move with every step regardless.
+    std::uint64_t layoutRevision() const;
+    // Those bodies, solid and enabled (triggers left out), in no particular order.
+    const std::vector<BodyId>& movingBodies() const;
 
     // Time spent inside Bullet's own stepSimulation, summed from when timing was
     // switched on: the floor a level's frame is measured against. Off by default (it

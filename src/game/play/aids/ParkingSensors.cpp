@@ -133,11 +133,9 @@ void ParkingSensors::measure(const vehicle::VehicleController& car) {
     };
     const glm::vec3 range(kRange);
     const auto obstacle = [&](physics::BodyId body) { return isObstacle(*physics, body); };
-    for (physics::BodyId body : world.overlapping({carBounds->min - range, carBounds->max + range},
-                                                  built.body(), obstacle)) {
-        const std::optional<physics::Bounds> bounds = world.bounds(body);
-        if (!bounds) continue;
-        const Reach reach = reachOf(*bounds, pose.position, toCarBasis, def.chassisCenter, half);
+    for (const auto& [body, bounds] : nearby_.overlapping(
+             world, {carBounds->min - range, carBounds->max + range}, built.body(), obstacle)) {
+        const Reach reach = reachOf(bounds, pose.position, toCarBasis, def.chassisCenter, half);
         if (reach.front) measureEnd(frontFace, body, 1.0f, front_);
         if (reach.rear) measureEnd(rearFace, body, -1.0f, rear_);
     }

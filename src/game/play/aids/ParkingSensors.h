@@ -13,6 +13,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BodyId.h"
+#include "platform/physics/OverlapCache.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -86,6 +87,9 @@ private:
     };
     std::vector<Kind> kinds_;
     const platform::physics::World* kindsOf_ = nullptr;
+    // The bodies near the car, the static ones gathered for a box a metre larger than the
+    // one a reading asks about: at parking speed the car leaves it every few seconds.
+    platform::physics::OverlapCache nearby_{1.0f};
     int frontShown_ = -2, rearShown_ = -2;  // what each end shows (see display); -2: not yet
     float sinceBeep_ = 0.0f;
     float sinceReading_ = 0.0f;
