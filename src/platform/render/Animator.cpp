@@ -35,6 +35,8 @@ TransformKey AnimationClip::sample(float t) const {
 
 Animator::Animator(AnimatorDef def) : def_(std::move(def)), time_(def_.phase) {
     setEnabled(def_.enabled);
+    // It advances in one of the two, never both.
+    skipHooks(def_.physicsTimed ? hooks::Update : hooks::PhysicsStep);
 }
 
 void Animator::onCreate() {
@@ -72,11 +74,11 @@ void Animator::apply(const TransformKey& k) {
 }
 
 void Animator::onUpdate() {
-    if (!def_.physicsTimed) advance(time().deltaTime);
+    advance(time().deltaTime);
 }
 
 void Animator::onPhysicsStep() {
-    if (def_.physicsTimed) advance(time().deltaTime);
+    advance(time().deltaTime);
 }
 
 void Animator::advance(float dt) {
