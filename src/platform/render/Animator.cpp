@@ -68,9 +68,14 @@ const AnimationClip* Animator::playing() const {
 }
 
 void Animator::apply(const TransformKey& k) {
-    transform().setLocalPose(restPosition_ + restRotation_ * k.position,
-                             restRotation_ * glm::quat(glm::radians(k.rotation)),
-                             restScale_ * k.scale);
+    Transform& t = transform();
+    if (applied_ && applied_->position == k.position && applied_->rotation == k.rotation &&
+        applied_->scale == k.scale && t.changeStamp() == appliedStamp_)
+        return;
+    t.setLocalPose(restPosition_ + restRotation_ * k.position,
+                   restRotation_ * glm::quat(glm::radians(k.rotation)), restScale_ * k.scale);
+    applied_ = k;
+    appliedStamp_ = t.changeStamp();
 }
 
 void Animator::onUpdate() {
