@@ -32,6 +32,8 @@
 //
 // Hooks are public so the engine can tell at compile time which ones a class
 // overrides and step only those; they are called by the engine, never by game code.
+// A class that needs one of its per-frame hooks only in some configurations says so
+// in its constructor (skipHooks), and is not stepped for it.
 // An exception escaping a hook is logged with the class and hook, and the frame
 // goes on.
 #pragma once
@@ -137,6 +139,11 @@ public:
     virtual void onApplicationQuit() {}
     virtual void onDestroy() {}
 
+protected:
+    // Per-frame hooks (hooks::Update, ...) this instance overrides but will never need:
+    // call it in the constructor, before the engine lists the component.
+    void skipHooks(std::uint32_t unused) { skipped_ |= unused; }
+
 private:
     friend class GameObject;
     friend class Scene;
@@ -154,6 +161,7 @@ private:
     std::vector<Operation> operations_;
     std::vector<Connection> kept_;
     std::uint32_t hooks_ = 0;
+    std::uint32_t skipped_ = 0;
     bool enabled_ = true;
     bool created_ = false;
     bool activated_ = false;

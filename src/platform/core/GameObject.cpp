@@ -36,7 +36,7 @@ void GameObject::attach(std::shared_ptr<Component> component, std::uint32_t hook
     }
     component->owner_ = shared_from_this();
     component->engine_ = scene_ ? &scene_->engine() : nullptr;
-    component->hooks_ = hooks;
+    component->hooks_ = hooks & ~component->skipped_;
     components_.push_back(component);
     if (scene_) scene_->registerComponent(*component);
     // A live, already created object creates a new component at once.

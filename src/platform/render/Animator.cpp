@@ -35,6 +35,8 @@ TransformKey AnimationClip::sample(float t) const {
 
 Animator::Animator(AnimatorDef def) : def_(std::move(def)), time_(def_.phase) {
     setEnabled(def_.enabled);
+    // It advances in one of the two, never both.
+    skipHooks(def_.physicsTimed ? hooks::Update : hooks::PhysicsStep);
 }
 
 void Animator::onCreate() {
@@ -66,17 +68,22 @@ const AnimationClip* Animator::playing() const {
 }
 
 void Animator::apply(const TransformKey& k) {
-    transform().setLocalPose(restPosition_ + restRotation_ * k.position,
-                             restRotation_ * glm::quat(glm::radians(k.rotation)),
-                             restScale_ * k.scale);
+    Transform& t = transform();
+    if (applied_ && applied_->position == k.position && applied_->rotation == k.rotation &&
+        applied_->scale == k.scale && t.changeStamp() == appliedStamp_)
+        return;
+    t.setLocalPose(restPosition_ + restRotation_ * k.position,
+                   restRotation_ * glm::quat(glm::radians(k.rotation)), restScale_ * k.scale);
+    applied_ = k;
+    appliedStamp_ = t.changeStamp();
 }
 
 void Animator::onUpdate() {
-    if (!def_.physicsTimed) advance(time().deltaTime);
+    advance(time().deltaTime);
 }
 
 void Animator::onPhysicsStep() {
-    if (def_.physicsTimed) advance(time().deltaTime);
+    advance(time().deltaTime);
 }
 
 void Animator::advance(float dt) {

@@ -15,6 +15,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -78,6 +79,10 @@ private:
     glm::quat restRotation_{1, 0, 0, 0};
     glm::vec3 restScale_{1.0f};
     bool atRest_ = true;
+    // The offsets last written and the transform's stamp after it: a clip holding
+    // still (a hurdle waiting open or shut) has nothing to write again.
+    std::optional<TransformKey> applied_;
+    std::uint64_t appliedStamp_ = 0;
 };
 
 }  // namespace platform::render

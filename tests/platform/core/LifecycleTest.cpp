@@ -94,6 +94,35 @@ TEST(Lifecycle, DisabledComponentIsCreatedButNotStartedOrStepped) {
     EXPECT_THAT(*w.journal, ElementsAre("r.create", "r.activate", "r.start", "r.update"));
 }
 
+namespace {
+// Overrides both stepping hooks, as an animator does, and needs only the one it was
+// made for.
+class OneWayStepper : public Component {
+public:
+    explicit OneWayStepper(bool physics) {
+        skipHooks(physics ? hooks::Update : hooks::PhysicsStep);
+    }
+    void onUpdate() override { ++updates; }
+    void onPhysicsStep() override { ++steps; }
+    int updates = 0;
+    int steps = 0;
+};
+}  // namespace
+
+TEST(Lifecycle, AHookAComponentSkipsIsNeverDispatchedToIt) {
+    World w;
+    std::shared_ptr<OneWayStepper> framed, physics;
+    w.scene([&](Scene& s, World&) {
+        framed = s.create("framed")->add<OneWayStepper>(false);
+        physics = s.create("physics")->add<OneWayStepper>(true);
+    });
+    w.frames(6);  // five physics steps of 0.02 s
+    EXPECT_EQ(framed->updates, 6);
+    EXPECT_EQ(framed->steps, 0);
+    EXPECT_EQ(physics->updates, 0);
+    EXPECT_EQ(physics->steps, 5);
+}
+
 TEST(Lifecycle, DestructionWaitsForTheEndOfTheFrameAndLeavesReadableHandles) {
     World w;
     std::shared_ptr<Recorder> victim;

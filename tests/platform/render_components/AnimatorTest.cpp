@@ -101,6 +101,26 @@ TEST_F(AnimWorld, APhysicsTimedAnimatorAdvancesOnlyWithThePhysicsSteps) {
     EXPECT_NEAR(x(), 4, 0.01f);
 }
 
+TEST_F(AnimWorld, AClipHoldingStillLeavesTheTransformUnchangedButStillOwnsIt) {
+    // Out for the first second, held there for two, back in the last.
+    AnimationClip hold{.keys = {{.time = 0},
+                                {.time = 1, .position = {6, 0, 0}},
+                                {.time = 3, .position = {6, 0, 0}},
+                                {.time = 4}},
+                       .length = 4};
+    make(AnimatorDef{.clip = hold, .physicsTimed = true});
+    seconds(1.5);
+    EXPECT_FLOAT_EQ(x(), 7);
+    const auto stamp = object->transform().changeStamp();
+    seconds(1.0);
+    EXPECT_EQ(object->transform().changeStamp(), stamp);  // nothing written while it holds
+    object->transform().setLocalPosition({0, 0, 0});      // moved by someone else
+    seconds(0.1);
+    EXPECT_FLOAT_EQ(x(), 7);  // put back where the clip holds it
+    seconds(1.0);
+    EXPECT_NEAR(x(), 1 + 6 * 0.4f, 0.05f);  // and on its way back
+}
+
 TEST(MeshRenderer, WorldBoundsFollowTheHierarchy) {
     Engine engine{EngineConfig{.headless = true}};
     auto parent = engine.scene().create("level");
