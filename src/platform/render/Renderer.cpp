@@ -121,7 +121,7 @@ Renderer::Renderer(const RendererDef& def)
     }
     def_.shadowMapSize = std::clamp(def_.shadowMapSize, 256, 8192);
     quality_ = std::clamp(def.quality, 0, kMaxQuality);
-    createQualityResources();
+    fitResourcesToQuality();
 }
 
 Renderer::~Renderer() = default;
@@ -134,18 +134,22 @@ void Renderer::setQuality(int quality) {
     }
     if (clamped == quality_) return;
     quality_ = clamped;
-    createQualityResources();
+    fitResourcesToQuality();
 }
 
-void Renderer::createQualityResources() {
+void Renderer::fitResourcesToQuality() {
+    shadowMapsFailed_ = false;
     if (quality_ < 2) {
         // Lower levels give the memory back, not just skip the work.
         shadowMaps_ = {};
         msaa_ = {};
         scaled_ = {};
-        return;
     }
-    if (shadowMaps_[0].texture) return;
+}
+
+bool Renderer::ensureShadowMaps() {
+    if (shadowMaps_[0].framebuffer) return true;
+    if (shadowMapsFailed_) return false;
     const int n = def_.shadowMapSize;
     for (ShadowMap& map : shadowMaps_) {
         map.valid = false;
@@ -177,9 +181,11 @@ void Renderer::createQualityResources() {
         if (status != GL_FRAMEBUFFER_COMPLETE) {
             log::error("render: shadow map framebuffer incomplete (0x{:x}), shadows off", status);
             shadowMaps_ = {};
-            return;
+            shadowMapsFailed_ = true;
+            return false;
         }
     }
+    return true;
 }
 
 bool Renderer::makeTarget(Target& target, glm::ivec2 size, int samples) {
@@ -560,14 +566,14 @@ void Renderer::render(const FrameDesc& frame) {
     // Over a ground the shadows are the casters' outlines on it, and nothing samples a
     // map; without one (or under a low sun) the map shades everything.
     const bool flatShadows = quality_ == 2 && !ground_.empty() && toLight.y > kLowestFlatSun;
-    const bool shadows = quality_ == 2 && shadowMaps_[0].framebuffer && !flatShadows;
+    const bool mapShaded = quality_ == 2 && !flatShadows;
+    // The maps' memory is held only while frames are shaded by them: a level over a
+    // ground never is, and a new map is drawn before its first use.
+    if (!mapShaded) shadowMaps_ = {};
+    const bool shadows = mapShaded && ensureShadowMaps();
     if (!flatShadows) {
         opaque_.insert(opaque_.end(), ground_.begin(), ground_.end());
         ground_.clear();
-    } else {
-        // Not drawn meanwhile: the map's next use draws it first.
-        for (ShadowMap& map : shadowMaps_)
-            map.valid = false;
     }
     if (shadows) {
         ShadowMap& map = shadowMaps_[shadowRead_];

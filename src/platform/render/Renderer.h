@@ -111,7 +111,10 @@ private:
     // released, when the driver cannot.
     static bool makeTarget(Target& target, glm::ivec2 size, int samples);
 
-    void createQualityResources();
+    // Releases what the quality level does not use; resets a failed shadow map.
+    void fitResourcesToQuality();
+    // Makes the shadow maps on their first use; false when the driver cannot (said once).
+    bool ensureShadowMaps();
     void ensureTarget(glm::ivec2 size, bool mapShaded);
     // The size the scene is drawn at in a window of `size`.
     glm::ivec2 sceneSize(glm::ivec2 size, bool mapShaded) const;
@@ -144,6 +147,7 @@ private:
     const Mesh* casterOf(const DrawItem& item) const;
     void drawShadowMap(const FrameDesc& frame, float aspect, ShadowMap& map);
     std::array<ShadowMap, 2> shadowMaps_;
+    bool shadowMapsFailed_ = false;
     int shadowRead_ = 0;
     std::uint64_t shadowFrames_ = 0;
     Target msaa_;

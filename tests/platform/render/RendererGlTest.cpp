@@ -328,6 +328,21 @@ TEST_F(RendererGl, FlattenedCastersShadeTheGroundOnceWhereTheyOverlap) {
     const glm::vec3 top = onGround(2.0f, 0.0f) /* the standing box's top, facing up */;
     EXPECT_GT(top.r, 0.9f);
     window_->swap();
+
+    // No ground (the garage's showroom): the map, not held over a ground, is made again
+    // and shades the very first frame; back over the ground, the outlines again.
+    DrawItem showroom[] = {items[0], items[1]};
+    showroom[0].ground = false;
+    f.items = showroom;
+    renderer.render(f);
+    EXPECT_GT(renderer.lastFrameStats().shadowDrawCalls, 0);
+    EXPECT_LT(onGround(1.5f, 0.5f).r, 0.8f * onGround(-4.0f, 0.0f).r);
+    window_->swap();
+    f.items = std::span<const DrawItem>(items);
+    renderer.render(f);
+    EXPECT_EQ(renderer.lastFrameStats().shadowDrawCalls, 0);
+    expectColorNear(onGround(1.5f, 0.5f), glm::vec3(shaded), 0.01f);
+    window_->swap();
 }
 
 TEST_F(RendererGl, MultisampledHighQualityStillLandsInTheWindow) {
