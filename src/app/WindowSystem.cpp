@@ -16,8 +16,6 @@
 
 namespace app {
 
-using platform::GamepadAxis;
-using platform::GamepadButton;
 using platform::Key;
 
 namespace {
@@ -78,56 +76,6 @@ std::optional<Key> keyOf(SDL_Scancode s) {
             return Key::F11;
         case SDL_SCANCODE_F12:
             return Key::F12;
-        default:
-            return std::nullopt;
-    }
-}
-
-std::optional<GamepadButton> padButtonOf(Uint8 b) {
-    switch (b) {
-        case SDL_CONTROLLER_BUTTON_A:
-            return GamepadButton::A;
-        case SDL_CONTROLLER_BUTTON_B:
-            return GamepadButton::B;
-        case SDL_CONTROLLER_BUTTON_X:
-            return GamepadButton::X;
-        case SDL_CONTROLLER_BUTTON_Y:
-            return GamepadButton::Y;
-        case SDL_CONTROLLER_BUTTON_BACK:
-            return GamepadButton::Back;
-        case SDL_CONTROLLER_BUTTON_START:
-            return GamepadButton::Start;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-            return GamepadButton::LeftShoulder;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-            return GamepadButton::RightShoulder;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP:
-            return GamepadButton::DpadUp;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-            return GamepadButton::DpadDown;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-            return GamepadButton::DpadLeft;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-            return GamepadButton::DpadRight;
-        default:
-            return std::nullopt;
-    }
-}
-
-std::optional<GamepadAxis> padAxisOf(Uint8 a) {
-    switch (a) {
-        case SDL_CONTROLLER_AXIS_LEFTX:
-            return GamepadAxis::LeftX;
-        case SDL_CONTROLLER_AXIS_LEFTY:
-            return GamepadAxis::LeftY;
-        case SDL_CONTROLLER_AXIS_RIGHTX:
-            return GamepadAxis::RightX;
-        case SDL_CONTROLLER_AXIS_RIGHTY:
-            return GamepadAxis::RightY;
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
-            return GamepadAxis::LeftTrigger;
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
-            return GamepadAxis::RightTrigger;
         default:
             return std::nullopt;
     }
@@ -197,8 +145,6 @@ WindowSystem::WindowSystem(platform::render::Window& window, platform::ui::UiSys
 }
 
 WindowSystem::~WindowSystem() {
-    for (auto& [id, pad] : pads_)
-        SDL_GameControllerClose(pad);
     if (rebaking_.valid()) rebaking_.wait();
     if (fontTexture_ != 0) glDeleteTextures(1, &fontTexture_);
     layer_.reset();
@@ -287,6 +233,7 @@ void WindowSystem::applySleepTimeout(platform::Engine& engine) {
 
 void WindowSystem::handle(platform::Engine& engine, const SDL_Event& e) {
     auto& in = engine.input();
+    if (pads_.handle(e, in)) return;
     switch (e.type) {
         case SDL_QUIT:
             engine.quit(0);
@@ -323,28 +270,6 @@ void WindowSystem::handle(platform::Engine& engine, const SDL_Event& e) {
                 in.setPointer(id, at, true);
             break;
         }
-        case SDL_CONTROLLERDEVICEADDED:
-            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
-                pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
-                in.setGamepadConnected(true);
-            }
-            break;
-        case SDL_CONTROLLERDEVICEREMOVED:
-            if (auto it = pads_.find(e.cdevice.which); it != pads_.end()) {
-                SDL_GameControllerClose(it->second);
-                pads_.erase(it);
-            }
-            in.setGamepadConnected(!pads_.empty());
-            break;
-        case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP:
-            if (auto b = padButtonOf(e.cbutton.button))
-                in.setGamepadButton(*b, e.type == SDL_CONTROLLERBUTTONDOWN);
-            break;
-        case SDL_CONTROLLERAXISMOTION:
-            if (auto a = padAxisOf(e.caxis.axis))
-                in.setGamepadAxis(*a, static_cast<float>(e.caxis.value) / 32767.0f);
-            break;
         default:
             break;
     }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/FrameLimiter.h"
+#include "app/Gamepads.h"
 #include "app/StillFrames.h"
 #include "app/TextureCache.h"
 #include "app/UiLayer.h"
@@ -20,7 +21,6 @@
 #include <future>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 
 namespace platform::ui {
 class UiSystem;
@@ -81,7 +81,7 @@ private:
     WorldCheck worldShown_;
     std::optional<std::filesystem::path> screenshot_;
     bool lastScreenshotOk_ = false;
-    std::unordered_map<SDL_JoystickID, SDL_GameController*> pads_;
+    Gamepads pads_;
     bool frameLimit_;
     FrameLimiter limiter_;
     StillFrames still_;
