@@ -21,6 +21,7 @@
 #include <limits>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 namespace platform::automation {
 
@@ -31,11 +32,11 @@ namespace {
 
 constexpr double kDefaultTimeout = 10.0;
 
-const char* const kBuiltIn[] = {"wait",          "wait_scene",      "expect_scene", "load_scene",
-                                "wait_pref",     "press",           "slide",        "key",
-                                "key_down",      "key_up",          "set_pref",     "expect_pref",
-                                "expect_active", "expect_inactive", "expect_text",  "expect_log",
-                                "wait_log",      "online",          "quit"};
+const char* const kBuiltIn[] = {
+    "wait",        "wait_scene", "expect_scene", "load_scene",  "wait_pref",     "press",
+    "slide",       "key",        "key_down",     "key_up",      "pad",           "pad_down",
+    "pad_up",      "stick",      "set_pref",     "expect_pref", "expect_active", "expect_inactive",
+    "expect_text", "expect_log", "wait_log",     "online",      "quit"};
 
 bool isBuiltIn(std::string_view key) {
     for (const char* k : kBuiltIn)
@@ -361,6 +362,43 @@ Progress ScriptRunner::builtIn(Engine& engine, const std::string& key, ActionRun
         // A tap goes down and up in this frame; a key held stays down until key_up.
         if (key != "key_up") engine.input().setKey(*k, true);
         if (key != "key_down") engine.input().setKey(*k, false);
+        return Progress::Done;
+    }
+    if (key == "pad" || key == "pad_down" || key == "pad_up") {
+        const auto b = v.is_string() ? gamepadButtonFromName(v.get<std::string>()) : std::nullopt;
+        if (!b) {
+            run.failure = fmt::format("unknown gamepad button {}", describe(v));
+            return Progress::Failed;
+        }
+        // As the keys: a tap goes down and up in this frame, a held button waits for pad_up.
+        if (key != "pad_up") engine.input().setGamepadButton(*b, true);
+        if (key != "pad_down") engine.input().setGamepadButton(*b, false);
+        return Progress::Done;
+    }
+    if (key == "stick") {
+        if (!v.is_object() || v.empty()) {
+            run.failure = fmt::format("\"stick\" wants axes and their values, not {}", describe(v));
+            return Progress::Failed;
+        }
+        // Every axis checked before any moves: a bad line leaves the pad as it was.
+        std::vector<std::pair<GamepadAxis, float>> moves;
+        for (const auto& [name, value] : v.items()) {
+            const auto axis = gamepadAxisFromName(name);
+            if (!axis) {
+                run.failure = fmt::format("unknown gamepad axis \"{}\"", name);
+                return Progress::Failed;
+            }
+            const auto f = run.real(value, name);
+            if (!f) return Progress::Failed;
+            const float low = isTrigger(*axis) ? 0.0f : -1.0f;
+            if (*f < low || *f > 1.0f) {
+                run.failure = fmt::format("\"{}\" must lie within {}..1, not {}", name, low, *f);
+                return Progress::Failed;
+            }
+            moves.emplace_back(*axis, *f);
+        }
+        for (const auto& [axis, f] : moves)
+            engine.input().setGamepadAxis(axis, f);
         return Progress::Done;
     }
     if (key == "expect_active" || key == "expect_inactive") {

@@ -41,12 +41,51 @@ constexpr KeyName kKeyNames[] = {
     {"F11", Key::F11},
     {"F12", Key::F12},
 };
+
+constexpr std::pair<std::string_view, GamepadButton> kButtonNames[] = {
+    {"A", GamepadButton::A},
+    {"B", GamepadButton::B},
+    {"X", GamepadButton::X},
+    {"Y", GamepadButton::Y},
+    {"Back", GamepadButton::Back},
+    {"Start", GamepadButton::Start},
+    {"LeftShoulder", GamepadButton::LeftShoulder},
+    {"RightShoulder", GamepadButton::RightShoulder},
+    {"DpadUp", GamepadButton::DpadUp},
+    {"DpadDown", GamepadButton::DpadDown},
+    {"DpadLeft", GamepadButton::DpadLeft},
+    {"DpadRight", GamepadButton::DpadRight},
+};
+
+constexpr std::pair<std::string_view, GamepadAxis> kAxisNames[] = {
+    {"LeftX", GamepadAxis::LeftX},
+    {"LeftY", GamepadAxis::LeftY},
+    {"RightX", GamepadAxis::RightX},
+    {"RightY", GamepadAxis::RightY},
+    {"LeftTrigger", GamepadAxis::LeftTrigger},
+    {"RightTrigger", GamepadAxis::RightTrigger},
+};
+
+template <class E, std::size_t N>
+std::optional<E> named(const std::pair<std::string_view, E> (&table)[N], std::string_view name) {
+    for (const auto& [n, e] : table)
+        if (n == name) return e;
+    return std::nullopt;
+}
 }  // namespace
 
 std::optional<Key> keyFromName(std::string_view name) {
     for (const auto& k : kKeyNames)
         if (k.name == name) return k.key;
     return std::nullopt;
+}
+
+std::optional<GamepadButton> gamepadButtonFromName(std::string_view name) {
+    return named(kButtonNames, name);
+}
+
+std::optional<GamepadAxis> gamepadAxisFromName(std::string_view name) {
+    return named(kAxisNames, name);
 }
 
 void Input::apply(State& s, bool down) {

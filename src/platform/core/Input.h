@@ -75,6 +75,13 @@ enum class GamepadAxis : std::uint8_t {
     Count
 };
 
+// The names as the enumerators spell them ("DpadUp", "RightTrigger").
+std::optional<GamepadButton> gamepadButtonFromName(std::string_view name);
+std::optional<GamepadAxis> gamepadAxisFromName(std::string_view name);
+inline bool isTrigger(GamepadAxis axis) {
+    return axis == GamepadAxis::LeftTrigger || axis == GamepadAxis::RightTrigger;
+}
+
 // A mouse or a finger. The mouse is id 0; fingers get their own ids.
 struct Pointer {
     int id = 0;
