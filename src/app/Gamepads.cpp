@@ -63,6 +63,12 @@ std::optional<GamepadAxis> padAxisOf(Uint8 a) {
     }
 }
 
+// SDL's raw value as Input takes it: -1..1, triggers 0..1. The negative side reaches one
+// step further than the positive.
+float axisValue(Sint16 raw) {
+    return std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f);
+}
+
 template <class E>
 std::size_t index(E e) {
     return static_cast<std::size_t>(e);
@@ -73,11 +79,6 @@ std::size_t index(E e) {
 Gamepads::~Gamepads() {
     for (auto& [id, pad] : pads_)
         SDL_GameControllerClose(pad.controller);
-}
-
-float Gamepads::axisValue(Sint16 raw) {
-    // The negative side reaches one step further than the positive.
-    return std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f);
 }
 
 bool Gamepads::handle(const SDL_Event& e, platform::Input& in) {

@@ -27,9 +27,6 @@ public:
     bool handle(const SDL_Event& e, platform::Input& in);
     std::size_t count() const { return pads_.size(); }
 
-    // SDL's raw axis value as Input takes it: -1..1, triggers 0..1.
-    static float axisValue(Sint16 raw);
-
 private:
     static constexpr auto kButtons = static_cast<std::size_t>(platform::GamepadButton::Count);
     static constexpr auto kAxes = static_cast<std::size_t>(platform::GamepadAxis::Count);
