@@ -11,11 +11,6 @@
 namespace platform::physics {
 namespace {
 
-// The closest point of a box centred at the origin, axis-aligned, to a point.
-glm::vec3 clampToBox(const glm::vec3& p, const glm::vec3& half) {
-    return glm::clamp(p, -half, half);
-}
-
 // The parameter in [0, 1] of the point of the segment a + t d closest to a box centred
 // at the origin, axis-aligned. The squared distance is convex in t and quadratic
 // between the points where the segment crosses one of the box's six planes, so it is
@@ -24,16 +19,17 @@ float closestOnSegment(const glm::vec3& a, const glm::vec3& d, const glm::vec3& 
     // The ends and the crossings, kept in order as they are found.
     std::array<float, 8> cuts{0.0f, 1.0f};
     int n = 2;
+    const auto cut = [&](float t) {
+        if (!(t > 0.0f && t < 1.0f)) return;
+        int k = n++;
+        for (; cuts[k - 1] > t; --k)
+            cuts[k] = cuts[k - 1];
+        cuts[k] = t;
+    };
     for (int i = 0; i < 3; ++i) {
         if (d[i] == 0.0f) continue;
-        for (float plane : {-half[i], half[i]}) {
-            const float t = (plane - a[i]) / d[i];
-            if (!(t > 0.0f && t < 1.0f)) continue;
-            int k = n++;
-            for (; cuts[k - 1] > t; --k)
-                cuts[k] = cuts[k - 1];
-            cuts[k] = t;
-        }
+        cut((-half[i] - a[i]) / d[i]);
+        cut((half[i] - a[i]) / d[i]);
     }
     float best = 0.0f;
     float bestDistance = std::numeric_limits<float>::infinity();
@@ -53,13 +49,30 @@ float closestOnSegment(const glm::vec3& a, const glm::vec3& d, const glm::vec3& 
         }
         const float t = quadratic > 0.0f ? std::clamp(-linear / quadratic, t0, t1) : t0;
         const glm::vec3 p = a + d * t;
-        const float distance = glm::length(p - clampToBox(p, half));
+        const float distance = glm::length(p - glm::clamp(p, -half, half));
         if (distance < bestDistance) {
             bestDistance = distance;
             best = t;
         }
     }
     return best;
+}
+
+// No more than the segment a + t d's true distance to a box centred at the origin,
+// axis-aligned: the gaps along the box's axes between the segment's extent and the box.
+float segmentGapBound(const glm::vec3& a, const glm::vec3& d, const glm::vec3& half) {
+    float sum = 0.0f;
+    for (int i = 0; i < 3; ++i) {
+        const float low = std::min(a[i], a[i] + d[i]);
+        const float high = std::max(a[i], a[i] + d[i]);
+        const float gap = std::max({low - half[i], -half[i] - high, 0.0f});
+        sum += gap * gap;
+    }
+    return std::sqrt(sum);
+}
+
+float maxAbs(const glm::vec3& v) {
+    return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
 }
 
 }  // namespace
@@ -75,6 +88,11 @@ ClosestPair closestPoints(const Rectangle& rectangle, const OrientedBox& box) {
 
     ClosestPair best;
     best.distance = std::numeric_limits<float>::infinity();
+    const auto toWorld = [&](ClosestPair pair) {
+        pair.onRectangle = box.center + box.axes * pair.onRectangle;
+        pair.onBox = box.center + box.axes * pair.onBox;
+        return pair;
+    };
     const auto consider = [&](const glm::vec3& onRectangle, const glm::vec3& onBox) {
         const float distance = glm::length(onRectangle - onBox);
         if (distance < best.distance) best = {distance, onRectangle, onBox};
@@ -85,12 +103,21 @@ ClosestPair closestPoints(const Rectangle& rectangle, const OrientedBox& box) {
                                            c + u * rectangle.half.x - v * rectangle.half.y,
                                            c + u * rectangle.half.x + v * rectangle.half.y,
                                            c - u * rectangle.half.x + v * rectangle.half.y};
+    // A part whose lower bound lies beyond the best so far by more than the rounding of
+    // either can only lose: it is skipped, and the pair found is the one the full
+    // search finds, to the bit (ties still go to the first part in this order).
+    const float scale = std::max({maxAbs(corners[0]), maxAbs(corners[1]), maxAbs(corners[2]),
+                                  maxAbs(corners[3]), maxAbs(h)});
+    const float slack = 1e-4f * (1.0f + scale);
     for (std::size_t i = 0; i < corners.size(); ++i) {
         const glm::vec3& from = corners[i];
         const glm::vec3 along = corners[(i + 1) % corners.size()] - from;
+        if (segmentGapBound(from, along, h) > best.distance + slack) continue;
         const glm::vec3 p = from + along * closestOnSegment(from, along, h);
-        consider(p, clampToBox(p, h));
+        consider(p, glm::clamp(p, -h, h));
     }
+    // Touching already: nothing comes closer.
+    if (best.distance == 0.0f) return toWorld(best);
 
     // The box's corners against the rectangle's inside: where the closest point of the
     // rectangle is not on its rim, the box's nearest corner is a closest point of the
@@ -103,28 +130,39 @@ ClosestPair closestPoints(const Rectangle& rectangle, const OrientedBox& box) {
         onRectangle = c + u * s + v * t;
         return std::fabs(s) <= rectangle.half.x && std::fabs(t) <= rectangle.half.y;
     };
-    std::array<glm::vec3, 8> vertices;
+    const glm::vec3 l = -h;
+    const std::array<glm::vec3, 8> vertices{glm::vec3(l.x, l.y, l.z), glm::vec3(h.x, l.y, l.z),
+                                            glm::vec3(l.x, h.y, l.z), glm::vec3(h.x, h.y, l.z),
+                                            glm::vec3(l.x, l.y, h.z), glm::vec3(h.x, l.y, h.z),
+                                            glm::vec3(l.x, h.y, h.z), glm::vec3(h.x, h.y, h.z)};
     std::array<float, 8> heights;  // above the rectangle's plane
+    bool above = true, below = true;
     for (int i = 0; i < 8; ++i) {
-        vertices[i] = {i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z};
         heights[i] = glm::dot(vertices[i] - c, normal);
+        above = above && heights[i] >= 0.0f;
+        below = below && heights[i] <= 0.0f;
         glm::vec3 onRectangle;
         if (inside(vertices[i], onRectangle)) consider(onRectangle, vertices[i]);
     }
-    for (int i = 0; i < 8; ++i) {
-        for (int bit : {1, 2, 4}) {
-            const int j = i | bit;
-            if (j == i || heights[i] * heights[j] >= 0.0f) continue;
-            const glm::vec3 crossing = vertices[i] + (vertices[j] - vertices[i]) *
-                                                         (heights[i] / (heights[i] - heights[j]));
-            glm::vec3 onRectangle;
-            if (inside(crossing, onRectangle)) consider(crossing, crossing);
+    // The whole box on one side of the plane: no edge crosses it.
+    if (above || below || best.distance == 0.0f) return toWorld(best);
+    // The twelve edges, each from its lower-numbered corner; the first crossing inside
+    // the rectangle is the pair (they meet), so the search ends there.
+    constexpr std::array<int, 12> kFrom{0, 0, 0, 1, 1, 2, 2, 3, 4, 4, 5, 6};
+    constexpr std::array<int, 12> kTo{1, 2, 4, 3, 5, 3, 6, 7, 5, 6, 7, 7};
+    for (std::size_t e = 0; e < kFrom.size(); ++e) {
+        const int i = kFrom[e];
+        const int j = kTo[e];
+        if (heights[i] * heights[j] >= 0.0f) continue;
+        const glm::vec3 crossing =
+            vertices[i] + (vertices[j] - vertices[i]) * (heights[i] / (heights[i] - heights[j]));
+        glm::vec3 onRectangle;
+        if (inside(crossing, onRectangle)) {
+            consider(crossing, crossing);
+            if (best.distance == 0.0f) break;
         }
     }
-
-    best.onRectangle = box.center + box.axes * best.onRectangle;
-    best.onBox = box.center + box.axes * best.onBox;
-    return best;
+    return toWorld(best);
 }
 
 }  // namespace platform::physics
