@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -268,11 +269,19 @@ bool RaycastCar::Impl::build() {
 float RaycastCar::Impl::speedKmh(const btRigidBody& body) const {
     btVector3 groundVelocity(0, 0, 0);
     int grounded = 0;
+    // The wheels mostly stand on one body: it is looked up once for a run of them.
+    std::optional<BodyId> lookedUp;
+    const btRigidBody* under = nullptr;
     for (int i = 0; i < vehicle->getNumWheels(); ++i) {
-        const btWheelInfo& wheel = vehicle->getWheelInfo(i);
+        const btWheelInfo& wheel = vehicle->m_wheelInfo[i];
         if (!wheel.m_raycastInfo.m_isInContact) continue;
         ++grounded;
-        if (const btRigidBody* under = world.bulletBody(ground[std::size_t(i)])) {
+        const BodyId id = ground[std::size_t(i)];
+        if (lookedUp != id) {
+            under = world.bulletBody(id);
+            lookedUp = id;
+        }
+        if (under) {
             groundVelocity += under->getVelocityInLocalPoint(wheel.m_raycastInfo.m_contactPointWS -
                                                              under->getCenterOfMassPosition());
         }
