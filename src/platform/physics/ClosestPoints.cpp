@@ -14,8 +14,10 @@ namespace {
 // The parameter in [0, 1] of the point of the segment a + t d closest to a box centred
 // at the origin, axis-aligned. The squared distance is convex in t and quadratic
 // between the points where the segment crosses one of the box's six planes, so it is
-// minimised exactly piece by piece.
-float closestOnSegment(const glm::vec3& a, const glm::vec3& d, const glm::vec3& half) {
+// minimised exactly piece by piece. Always inlined: with the full search as a second
+// caller the compiler would stop doing so, at a cost in every sensor reading.
+[[gnu::always_inline]] inline float closestOnSegment(const glm::vec3& a, const glm::vec3& d,
+                                                     const glm::vec3& half) {
     // The ends and the crossings, kept in order as they are found.
     std::array<float, 8> cuts{0.0f, 1.0f};
     int n = 2;
@@ -75,9 +77,9 @@ float maxAbs(const glm::vec3& v) {
     return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
 }
 
-}  // namespace
-
-ClosestPair closestPoints(const Rectangle& rectangle, const OrientedBox& box) {
+// kPrune skips the parts that can only lose; without it every part is tried.
+template <bool kPrune>
+ClosestPair search(const Rectangle& rectangle, const OrientedBox& box) {
     // Everything in the box's frame, where the box is centred and axis-aligned.
     const glm::mat3 toBox = glm::transpose(box.axes);
     const glm::vec3 c = toBox * (rectangle.center - box.center);
@@ -112,12 +114,12 @@ ClosestPair closestPoints(const Rectangle& rectangle, const OrientedBox& box) {
     for (std::size_t i = 0; i < corners.size(); ++i) {
         const glm::vec3& from = corners[i];
         const glm::vec3 along = corners[(i + 1) % corners.size()] - from;
-        if (segmentGapBound(from, along, h) > best.distance + slack) continue;
+        if (kPrune && segmentGapBound(from, along, h) > best.distance + slack) continue;
         const glm::vec3 p = from + along * closestOnSegment(from, along, h);
         consider(p, glm::clamp(p, -h, h));
     }
     // Touching already: nothing comes closer.
-    if (best.distance == 0.0f) return toWorld(best);
+    if (kPrune && best.distance == 0.0f) return toWorld(best);
 
     // The box's corners against the rectangle's inside: where the closest point of the
     // rectangle is not on its rim, the box's nearest corner is a closest point of the
@@ -145,7 +147,7 @@ ClosestPair closestPoints(const Rectangle& rectangle, const OrientedBox& box) {
         if (inside(vertices[i], onRectangle)) consider(onRectangle, vertices[i]);
     }
     // The whole box on one side of the plane: no edge crosses it.
-    if (above || below || best.distance == 0.0f) return toWorld(best);
+    if (kPrune && (above || below || best.distance == 0.0f)) return toWorld(best);
     // The twelve edges, each from its lower-numbered corner; the first crossing inside
     // the rectangle is the pair (they meet), so the search ends there.
     constexpr std::array<int, 12> kFrom{0, 0, 0, 1, 1, 2, 2, 3, 4, 4, 5, 6};
@@ -159,10 +161,20 @@ ClosestPair closestPoints(const Rectangle& rectangle, const OrientedBox& box) {
         glm::vec3 onRectangle;
         if (inside(crossing, onRectangle)) {
             consider(crossing, crossing);
-            if (best.distance == 0.0f) break;
+            if (kPrune && best.distance == 0.0f) break;
         }
     }
     return toWorld(best);
+}
+
+}  // namespace
+
+ClosestPair closestPoints(const Rectangle& rectangle, const OrientedBox& box) {
+    return search<true>(rectangle, box);
+}
+
+ClosestPair closestPointsFullSearch(const Rectangle& rectangle, const OrientedBox& box) {
+    return search<false>(rectangle, box);
 }
 
 }  // namespace platform::physics

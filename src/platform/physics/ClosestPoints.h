@@ -29,4 +29,8 @@ struct ClosestPair {
 // of them.
 ClosestPair closestPoints(const Rectangle& rectangle, const OrientedBox& box);
 
+// The same with every part of the search tried, none skipped as unable to win: the
+// reference closestPoints is held to, to the bit, in the tests.
+ClosestPair closestPointsFullSearch(const Rectangle& rectangle, const OrientedBox& box);
+
 }  // namespace platform::physics
