@@ -271,7 +271,7 @@ float RaycastCar::Impl::speedKmh(const btRigidBody& body) const {
     int grounded = 0;
     // The wheels mostly stand on one body: it is looked up once for a run of them.
     std::optional<BodyId> lookedUp;
-    const btRigidBody* under = nullptr;
+    const btRigidBody* under = nullptr;  // null too for still ground
     for (int i = 0; i < vehicle->getNumWheels(); ++i) {
         const btWheelInfo& wheel = vehicle->m_wheelInfo[i];
         if (!wheel.m_raycastInfo.m_isInContact) continue;
@@ -280,6 +280,10 @@ float RaycastCar::Impl::speedKmh(const btRigidBody& body) const {
         if (lookedUp != id) {
             under = world.bulletBody(id);
             lookedUp = id;
+            // A static body never moves (a kinematic one carries Bullet's static flag
+            // too): its velocity at the contact is zero, and the sum, which starts at
+            // +0, is the same to the bit without it.
+            if (under && under->isStaticObject() && !under->isKinematicObject()) under = nullptr;
         }
         if (under) {
             groundVelocity += under->getVelocityInLocalPoint(wheel.m_raycastInfo.m_contactPointWS -
