@@ -77,6 +77,8 @@ struct RoutineTask {
     const double* gameTime = nullptr;
     const double* realTime = nullptr;
     const std::uint64_t* frame = nullptr;
+    // Raised by a stop from outside, so that the scheduler's purge looks again.
+    bool* purgeDue = nullptr;
 };
 
 struct PromiseBase {
@@ -224,7 +226,10 @@ public:
     }
     // Ends the routine at the next safe point (never while it is executing).
     void stop() const {
-        if (auto t = task_.lock()) t->cancelled = true;
+        if (auto t = task_.lock()) {
+            t->cancelled = true;
+            if (t->purgeDue) *t->purgeDue = true;
+        }
     }
 
 private:

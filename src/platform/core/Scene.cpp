@@ -171,6 +171,8 @@ void Scene::dispatchApplicationQuit() {
 void Scene::flushDestroyed() {
     // Destruction hooks may destroy more; keep going until nothing is left.
     while (!destroyQueue_.empty() || !componentRemovals_.empty()) {
+        // Their delayed calls and routines go at the scheduler's next purge.
+        engine_->scheduler().noteOwnersGone();
         std::vector<Component*> removals = std::move(componentRemovals_);
         componentRemovals_.clear();
         for (Component* c : removals) {

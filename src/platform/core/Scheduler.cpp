@@ -51,19 +51,24 @@ void Scheduler::invokeRepeating(Component& owner, std::string_view operation, fl
         log::error("{}: cannot delay '{}': no such operation", owner.typeName(), operation);
         return;
     }
-    invokes_.push_back(Invoke{owner.weak_from_this(), &owner, std::string(operation),
-                              time_.time + static_cast<double>(firstDelay),
+    const double due = time_.time + static_cast<double>(firstDelay);
+    invokes_.push_back(Invoke{owner.weak_from_this(), &owner, std::string(operation), due,
                               static_cast<double>(interval), nextOrder_++});
+    invokesFrom_ = std::min(invokesFrom_, due);
 }
 
 void Scheduler::cancelInvoke(const Component& owner, std::string_view operation) {
     for (auto& inv : invokes_)
         if (inv.ownerKey == &owner && inv.operation == operation) inv.cancelled = true;
+    invokesFrom_ = -kNever;
+    purgeDue_ = true;
 }
 
 void Scheduler::cancelInvoke(const Component& owner) {
     for (auto& inv : invokes_)
         if (inv.ownerKey == &owner) inv.cancelled = true;
+    invokesFrom_ = -kNever;
+    purgeDue_ = true;
 }
 
 bool Scheduler::isInvoking(const Component& owner, std::string_view operation) const {
@@ -86,13 +91,19 @@ RoutineHandle Scheduler::start(Component& owner, Routine<void> routine) {
     task->gameTime = &time_.time;
     task->realTime = &time_.realtime;
     task->frame = &time_.frameCount;
+    task->purgeDue = &purgeDue_;
     handle.promise().task = task.get();
     routines_.push_back(Started{owner.weak_from_this(), &owner, task});
     // Runs until its first wait, before the caller goes on.
     task->leaf.resume();
-    if (task->finished && task->failure) {
-        reportFailure(owner.weak_from_this(), task->failure);
-        task->failure = nullptr;
+    if (task->finished) {
+        purgeDue_ = true;
+        if (task->failure) {
+            reportFailure(owner.weak_from_this(), task->failure);
+            task->failure = nullptr;
+        }
+    } else {
+        noteWait(*task);
     }
     return RoutineHandle(task);
 }
@@ -100,11 +111,42 @@ RoutineHandle Scheduler::start(Component& owner, Routine<void> routine) {
 void Scheduler::stopAll(const Component& owner) {
     for (auto& s : routines_)
         if (s.ownerKey == &owner) s.task->cancelled = true;
+    purgeDue_ = true;
 }
 
 void Scheduler::step() {
-    runInvokes();
-    runRoutines();
+    if (invokesMayBeDue()) runInvokes();
+    if (routinesMayWake()) runRoutines();
+}
+
+// The same comparisons as the passes make for each entry, against the earliest.
+bool Scheduler::invokesMayBeDue() const {
+    return !invokes_.empty() && invokesFrom_ <= time_.time + kClockTolerance;
+}
+
+bool Scheduler::routinesMayWake() const {
+    return !routines_.empty() &&
+           (wake_.poll || time_.time + kClockTolerance >= wake_.game ||
+            time_.realtime + kClockTolerance >= wake_.real || time_.frameCount > wake_.frame);
+}
+
+void Scheduler::noteWait(const detail::RoutineTask& task) {
+    using Kind = detail::Wait::Kind;
+    switch (task.wait.kind) {
+        case Kind::GameTime:
+            wake_.game = std::min(wake_.game, task.wait.until);
+            break;
+        case Kind::RealTime:
+            wake_.real = std::min(wake_.real, task.wait.until);
+            break;
+        case Kind::Frame:
+            wake_.frame = std::min(wake_.frame, task.wait.frame);
+            break;
+        case Kind::None:
+        case Kind::Until:
+            wake_.poll = true;
+            break;
+    }
 }
 
 void Scheduler::runInvokes() {
@@ -135,6 +177,9 @@ void Scheduler::runInvokes() {
                 [&] { owner->call(operation); });
     }
     std::erase_if(invokes_, [](const Invoke& inv) { return inv.cancelled; });
+    invokesFrom_ = kNever;
+    for (const Invoke& inv : invokes_)
+        invokesFrom_ = std::min(invokesFrom_, inv.due);
 }
 
 bool Scheduler::waitIsOver(const detail::Wait& wait) const {
@@ -163,6 +208,7 @@ void Scheduler::runRoutines() {
         if (task->finished || task->cancelled) continue;
         if (!ownerLives(routines_[i].owner, routines_[i].ownerKey)) {
             task->cancelled = true;
+            purgeDue_ = true;
             continue;
         }
         bool over = false;
@@ -170,6 +216,7 @@ void Scheduler::runRoutines() {
         if (!guarded([&] { return key->typeName() + ": routine wait condition"; },
                      [&] { over = waitIsOver(task->wait); })) {
             task->cancelled = true;
+            purgeDue_ = true;
             continue;
         }
         if (!over) continue;
@@ -177,15 +224,25 @@ void Scheduler::runRoutines() {
         const auto owner = routines_[i].owner.lock();
         task->wait = {};
         task->leaf.resume();
-        if (task->finished && task->failure) {
-            reportFailure(owner, task->failure);
-            task->failure = nullptr;
+        if (task->finished) {
+            purgeDue_ = true;
+            if (task->failure) {
+                reportFailure(owner, task->failure);
+                task->failure = nullptr;
+            }
         }
     }
     // Finished routines are dropped by the engine's purge at the end of the frame.
+    // The waits as they stand now, those started during the pass included.
+    wake_ = {};
+    for (const Started& s : routines_)
+        if (!s.task->finished && !s.task->cancelled) noteWait(*s.task);
 }
 
 void Scheduler::purge() {
+    // Nothing ended, was stopped or cancelled, and no owner went since the last purge.
+    if (!purgeDue_) return;
+    purgeDue_ = false;
     for (auto& s : routines_)
         if (!ownerLives(s.owner, s.ownerKey)) s.task->cancelled = true;
     auto done = [](const Started& s) { return s.task->finished || s.task->cancelled; };

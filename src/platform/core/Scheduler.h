@@ -6,6 +6,7 @@
 #include "platform/core/Routine.h"
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,6 +43,12 @@ public:
     // Drops finished routines and what belongs to components that no longer live;
     // the engine calls it at the end of every frame.
     void purge();
+    // Components were destroyed: their delayed calls and routines go at the next purge.
+    // The scene says so whenever it destroys any.
+    void noteOwnersGone() {
+        purgeDue_ = true;
+        wake_.poll = true;
+    }
     std::size_t routineCount() const { return routines_.size(); }
     std::size_t pendingInvokeCount() const { return invokes_.size(); }
 
@@ -61,8 +68,13 @@ private:
         std::shared_ptr<detail::RoutineTask> task;
     };
 
+    // Whether step() has anything to look at: most frames no delayed call is due, and
+    // every routine waits on a clock that has not got there yet.
+    bool invokesMayBeDue() const;
+    bool routinesMayWake() const;
     void runInvokes();
     void runRoutines();
+    void noteWait(const detail::RoutineTask& task);
     void resume(Started& s);
     static void destroy(Started& s);
     bool waitIsOver(const detail::Wait& wait) const;
@@ -71,6 +83,23 @@ private:
     std::vector<Invoke> invokes_;
     std::vector<Started> routines_;
     std::uint64_t nextOrder_ = 0;
+
+    // No delayed call is due before this game time (-inf after a cancellation, so the
+    // next step drops it as a full pass would).
+    double invokesFrom_ = kNever;
+    // No routine's wait is over before these: the earliest of each kind of wait, and
+    // whether some wait must be asked every frame (a predicate, none at all).
+    struct Wake {
+        double game = kNever;
+        double real = kNever;
+        std::uint64_t frame = ~std::uint64_t{0};
+        bool poll = false;
+    };
+    Wake wake_;
+    // Something may be left to drop: a routine ended or was stopped, a delayed call was
+    // cancelled, an owner went.
+    bool purgeDue_ = false;
+    static constexpr double kNever = std::numeric_limits<double>::infinity();
 };
 
 }  // namespace platform

@@ -226,3 +226,53 @@ TEST(Routines, WaitUntilResumesInTheFirstRoutinePhaseItsPredicateHolds) {
     EXPECT_FALSE(owning.running() || borrowing.running());
     EXPECT_EQ(flag.use_count(), 1);  // the predicate and its capture went with the wait
 }
+
+namespace {
+Routine<> Sleeps(Component& c, float seconds, std::vector<std::uint64_t>& wokeAt) {
+    co_await WaitSeconds{seconds};
+    wokeAt.push_back(c.time().frameCount);
+}
+}  // namespace
+
+// Most frames nothing is due and the scheduler looks at nothing; what it skips must be
+// what a full pass would have found not due.
+TEST(Routines, AShortWaitStartedBesideALongOneWakesOnTime) {
+    World w;
+    std::vector<std::uint64_t> wokeAt;
+    w.clock->startRoutine(Sleeps(*w.clock, 10.0f, wokeAt));
+    w.frames(3);
+    const std::uint64_t started = w.engine.time().frameCount;
+    w.clock->startRoutine(Sleeps(*w.clock, 0.1f, wokeAt));
+    w.frames(10);
+    EXPECT_THAT(wokeAt, ElementsAre(started + 6));
+}
+
+TEST(Routines, AStoppedRoutineIsDroppedAtTheEndOfTheFrame) {
+    const std::vector<std::pair<const char*, void (*)(Clockwork&, RoutineHandle&)>> stops = {
+        {"by its handle", [](Clockwork&, RoutineHandle& h) { h.stop(); }},
+        {"by its owner", [](Clockwork& c, RoutineHandle&) { c.stopAllRoutines(); }},
+    };
+    for (const auto& [how, stop] : stops) {
+        SCOPED_TRACE(how);
+        World w;
+        std::vector<std::uint64_t> wokeAt;
+        RoutineHandle sleeping = w.clock->startRoutine(Sleeps(*w.clock, 10.0f, wokeAt));
+        w.frames(2);
+        stop(*w.clock, sleeping);
+        EXPECT_EQ(w.engine.scheduler().routineCount(), 1u);
+        w.frames(1);
+        EXPECT_EQ(w.engine.scheduler().routineCount(), 0u);
+        EXPECT_FALSE(sleeping.running());
+    }
+}
+
+TEST(DelayedCalls, ACancelledCallIsDroppedAtTheEndOfTheFrame) {
+    World w;
+    w.clock->invoke("Tick", 10.0f);
+    w.clock->invoke("Add", 10.0f);
+    w.frames(2);
+    w.clock->cancelInvoke("Tick");
+    w.frames(1);
+    EXPECT_EQ(w.engine.scheduler().pendingInvokeCount(), 1u);
+    EXPECT_TRUE(w.clock->isInvoking("Add"));
+}
