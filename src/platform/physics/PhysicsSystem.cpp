@@ -120,6 +120,7 @@ void PhysicsSystem::add(Rigidbody& body) {
     body.system_ = this;
     if (body.key_ == 0) body.key_ = newKey();
     rigidbodies_.push_back(&body);
+    ++membership_;
     mirror(body.transform(), nullptr, &body);
     join(body);
     if (body.external_ && !body.body_.isNull()) {
@@ -145,6 +146,7 @@ void PhysicsSystem::remove(Rigidbody& body) {
     for (Collider* c : colliders_)
         if (c->part_ == &body) c->part_ = nullptr;
     std::erase(rigidbodies_, &body);
+    ++membership_;
     unmirror(body.transform(), nullptr, &body);
     leave(body);
     body.system_ = nullptr;
@@ -382,13 +384,18 @@ void PhysicsSystem::write(Rigidbody& rb, const Pose& origin) {
 }
 
 void PhysicsSystem::collectDynamic() {
-    scratch_.clear();
-    for (Rigidbody* rb : rigidbodies_) {
-        if (!rb->body_.isNull() && world_.type(rb->body_) == BodyType::Dynamic &&
-            world_.isEnabled(rb->body_)) {
-            scratch_.push_back(rb);
+    if (dynamicLayout_ != world_.layoutRevision() || dynamicMembership_ != membership_) {
+        dynamic_.clear();
+        for (Rigidbody* rb : rigidbodies_) {
+            if (!rb->body_.isNull() && world_.type(rb->body_) == BodyType::Dynamic &&
+                world_.isEnabled(rb->body_)) {
+                dynamic_.push_back(rb);
+            }
         }
+        dynamicLayout_ = world_.layoutRevision();
+        dynamicMembership_ = membership_;
     }
+    scratch_.assign(dynamic_.begin(), dynamic_.end());
     // Parents first: writing a parent moves its children's world poses. An insertion
     // sort: stable, and no allocation twice a frame for the few dynamic bodies there are.
     for (std::size_t i = 1; i < scratch_.size(); ++i) {

@@ -96,7 +96,10 @@ public:
     void add(Rigidbody& body);
     void remove(Rigidbody& body);
     // A compound's colliders changed, or a rigidbody was bound or unbound.
-    void markDirty() { dirty_ = true; }
+    void markDirty() {
+        dirty_ = true;
+        ++membership_;
+    }
 
 private:
     struct Owner {
@@ -127,6 +130,13 @@ private:
     std::vector<WorldClient*> clients_;
     std::unordered_map<std::uint64_t, Owner> owners_;  // by body userData
     std::vector<Rigidbody*> scratch_;
+    // The enabled dynamic bodies in the order of rigidbodies_, kept while the world's
+    // layout (a body made, gone, switched on or off, its type changed) and the list of
+    // rigidbodies stand; what they were gathered at.
+    std::vector<Rigidbody*> dynamic_;
+    std::uint64_t dynamicLayout_ = 0;
+    std::uint64_t dynamicMembership_ = ~std::uint64_t{0};
+    std::uint64_t membership_ = 0;
     // The transforms of the colliders and rigidbodies above, and who sits on each: step 2
     // visits the moved ones.
     struct Mirrored {

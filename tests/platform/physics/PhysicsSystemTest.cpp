@@ -423,3 +423,45 @@ TEST(PhysicsSystem, AnInterpolatedBodyIsWrittenOnceAFrameAndItsHooksSeeTheLastFr
     EXPECT_EQ(stepping, 50);
     EXPECT_EQ(still, 10);
 }
+
+// The pull after each step keeps its list of dynamic bodies between steps; a body that
+// turns dynamic, comes back on or arrives is written from its next step on.
+TEST(PhysicsSystem, ABodyThatBecomesDynamicIsWrittenFromItsNextStep) {
+    const std::vector<std::pair<const char*, std::function<void(Sim&, GameObject&)>>> cases = {
+        {"turned dynamic",
+         [](Sim& sim, GameObject& box) {
+             box.get<Rigidbody>()->setKinematic(true);
+             sim.seconds(0.2f);
+             box.get<Rigidbody>()->setKinematic(false);
+         }},
+        {"switched back on",
+         [](Sim& sim, GameObject& box) {
+             box.setActive(false);
+             sim.seconds(0.2f);
+             box.setActive(true);
+         }},
+        {"added",
+         [](Sim& sim, GameObject& box) {
+             sim.seconds(0.2f);
+             box.add<Rigidbody>();
+         }},
+    };
+    for (const auto& [name, change] : cases) {
+        SCOPED_TRACE(name);
+        Sim sim;
+        std::shared_ptr<GameObject> falling;
+        sim.scene([&](Scene&) {
+            sim.ground();
+            sim.box("resting", {2, 0.25f, 0});
+            falling = sim.s().create("falling");
+            falling->transform().setPosition({0, 5, 0});
+            falling->add<BoxCollider>(BoxColliderDef{.size = glm::vec3(0.5f)});
+            if (std::string(name) != "added") falling->add<Rigidbody>();
+        });
+        sim.seconds(0.1f);  // the list is gathered
+        change(sim, *falling);
+        const float before = falling->transform().position().y;
+        sim.seconds(0.3f);
+        EXPECT_LT(falling->transform().position().y, before - 0.1f);
+    }
+}
