@@ -113,6 +113,9 @@ public:
     bool keyReleased(Key key) const { return keys_[index(key)].released; }
     bool gamepadButton(GamepadButton b) const { return pads_[index(b)].down; }
     bool gamepadPressed(GamepadButton b) const { return pads_[index(b)].pressed; }
+    // Some key or gamepad button went down or up this frame; while false, no key or
+    // button is pressed or released, so a caller can skip asking each one.
+    bool anyButtonEdge() const { return edgesShown_; }
     float gamepadAxis(GamepadAxis axis) const { return axes_[static_cast<std::size_t>(axis)]; }
     bool gamepadConnected() const { return gamepadConnected_; }
     void setGamepadConnected(bool connected) { gamepadConnected_ = connected; }

@@ -110,12 +110,14 @@ void FocusNavigator::forgetScene() {
 }
 
 FocusNavigator::Direction FocusNavigator::readDirection(const Input& in, float realDelta) {
-    Direction fired = pressedDirection(in);
+    // Most frames bring no press at all (a level's held arrows).
+    Direction fired = in.anyButtonEdge() ? pressedDirection(in) : Direction::None;
     const Direction stick = stickDirection(in);
     if (stick != stick_ && stick != Direction::None && fired == Direction::None) fired = stick;
     stick_ = stick;
 
-    const Direction held = heldButtons(in) != Direction::None ? heldButtons(in) : stick;
+    const Direction buttons = heldButtons(in);
+    const Direction held = buttons != Direction::None ? buttons : stick;
     if (held != repeating_ || fired != Direction::None) {
         repeating_ = held;
         heldFor_ = 0.0f;
@@ -267,7 +269,8 @@ void FocusNavigator::update(Engine& engine, UiSystem& ui, bool laidOut) {
     for (const Pointer& p : in.pointers())
         if (p.pressed) visible_ = false;
     const Direction direction = readDirection(in, engine.time().unscaledDeltaTime);
-    const bool confirm = in.keyPressed(Key::Enter) || in.gamepadPressed(GamepadButton::A);
+    const bool confirm =
+        in.anyButtonEdge() && (in.keyPressed(Key::Enter) || in.gamepadPressed(GamepadButton::A));
     const bool asked = direction != Direction::None || confirm;
     // Each move starts the ring at rest, where the eye is going.
     shownFor_ = asked ? 0.0 : shownFor_ + engine.time().unscaledDeltaTime;

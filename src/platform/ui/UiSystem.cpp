@@ -176,9 +176,10 @@ void UiSystem::onUi(Engine& engine) {
     // After the pointers, so a press with the mouse hides the focus in the same frame.
     focus_.update(engine, *this, laidOut);
     if (!laidOut) {
-        // Nothing may keep pointers into objects that the frame end can destroy.
+        // Nothing may keep pointers into objects that the frame end can destroy. Clearing
+        // an empty map still wipes every bucket a menu's layout left it.
         nodes_.clear();
-        nodeOf_.clear();
+        if (!nodeOf_.empty()) nodeOf_.clear();
     }
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 using namespace platform;
 
 TEST(Input, APressBetweenTwoFramesIsSeenForExactlyTheNextFrame) {
@@ -36,6 +39,44 @@ TEST(Input, EdgesAfterQuietFramesAreSeenForOneFrameEach) {
     in.latch();
     EXPECT_FALSE(in.keyReleased(Key::W));
     EXPECT_FALSE(in.gamepadPressed(GamepadButton::A));
+}
+
+// Callers skip asking each key in a frame without an edge; the flag must never hide one.
+TEST(Input, AnyButtonEdgeNeverHidesAPressOrARelease) {
+    const auto shown = [](const Input& in) {
+        bool any = false;
+        for (int k = 0; k < int(Key::Count); ++k)
+            any = any || in.keyPressed(Key(k)) || in.keyReleased(Key(k));
+        for (int b = 0; b < int(GamepadButton::Count); ++b)
+            any = any || in.gamepadPressed(GamepadButton(b));
+        return any;
+    };
+    const std::vector<std::function<void(Input&)>> feeds = {
+        [](Input&) {},
+        [](Input& in) { in.setKey(Key::Up, true); },
+        [](Input& in) { in.setKey(Key::Up, true); },  // still held: no edge
+        [](Input&) {},
+        [](Input& in) { in.setGamepadButton(GamepadButton::DpadLeft, true); },
+        [](Input& in) { in.setGamepadButton(GamepadButton::DpadLeft, false); },
+        [](Input& in) {
+            in.setKey(Key::Enter, true);  // down and up between two frames
+            in.setKey(Key::Enter, false);
+        },
+        [](Input&) {},
+        [](Input& in) { in.setKey(Key::Up, false); },
+        [](Input&) {},
+    };
+    Input in;
+    std::vector<bool> quiet;
+    for (std::size_t i = 0; i < feeds.size(); ++i) {
+        feeds[i](in);
+        in.latch();
+        EXPECT_TRUE(!shown(in) || in.anyButtonEdge()) << "frame " << i;
+        quiet.push_back(!in.anyButtonEdge());
+    }
+    // And it is clear again in the quiet frames, so that the skip happens.
+    EXPECT_EQ(quiet,
+              (std::vector<bool>{true, false, true, true, false, false, false, true, false, true}));
 }
 
 TEST(Input, BackKeyAlsoComesFromTheGamepad) {
