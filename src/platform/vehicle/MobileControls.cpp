@@ -120,7 +120,8 @@ void MobileControls::onUpdate() {
 }
 
 void MobileControls::showCurrentMode() {
-    const MobileControlMode mode = VehicleController::settings(engine()).mode;
+    if (!settings_) settings_ = &VehicleController::settings(engine());
+    const MobileControlMode mode = settings_->mode;
     show(leftArrow, mode == MobileControlMode::Buttons);
     show(rightArrow, mode == MobileControlMode::Buttons);
     show(steeringWheel, mode == MobileControlMode::SteeringWheel);

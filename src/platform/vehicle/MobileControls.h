@@ -22,6 +22,7 @@ class Button;
 namespace platform::vehicle {
 
 class SteeringWheel;
+struct VehicleSettings;
 
 class MobileControls : public Component {
 public:
@@ -64,6 +65,9 @@ private:
     };
     bool held(const std::shared_ptr<GameObject>& object, FoundButton& found) const;
     mutable std::array<FoundButton, 4> buttons_;  // left, right, gas, brake
+    // The engine's settings record, asked every frame; it lasts as long as the engine,
+    // and a component never changes engines.
+    VehicleSettings* settings_ = nullptr;
 };
 
 }  // namespace platform::vehicle

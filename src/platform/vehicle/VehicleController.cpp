@@ -249,7 +249,8 @@ void VehicleController::onPhysicsStep() {
             MobileControls::instance.alive() && MobileControls::instance->isActiveAndEnabled()
                 ? MobileControls::instance.get()
                 : nullptr;
-        controls_ = driver_.read(input(), set, settings(engine()), time().deltaTime);
+        if (!settings_) settings_ = &settings(engine());
+        controls_ = driver_.read(input(), set, *settings_, time().deltaTime);
     } else {
         controls_ = CarInput{};
     }

@@ -117,6 +117,9 @@ private:
     physics::PhysicsSystem* system_ = nullptr;  // while the car exists
     std::unique_ptr<RaycastCar> car_;
     DriverInput driver_;
+    // The engine's settings record, asked every step; it lasts as long as the engine, and
+    // a component never changes engines.
+    VehicleSettings* settings_ = nullptr;
     std::optional<CarInput> autopilot_;
     CarInput controls_;
     int requestedGear_ = 0;

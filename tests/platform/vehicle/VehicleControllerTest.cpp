@@ -755,6 +755,22 @@ TEST(MobileControls, HiddenByACanvasGroupTheyHoldNothing) {
     EXPECT_EQ(sim.car->controls().throttle, 0.0f);
 }
 
+// The set keeps each control's button between steps; a button put in another's place
+// is the one asked.
+TEST(MobileControls, APedalsNewButtonIsTheOneRead) {
+    ScreenSim sim;
+    const glm::vec2 gas = sim.centreOf(sim.set->gasPedal);
+    sim.seconds(0.1f);
+    EXPECT_FALSE(sim.set->gasHeld());  // the first button is found and kept
+    sim.set->gasPedal->removeComponent(*sim.set->gasPedal->get<ui::Button>());
+    sim.engine.frame(0.0f);
+    sim.set->gasPedal->add<ui::Button>();
+    sim.press(gas);
+    sim.seconds(0.2f);
+    EXPECT_TRUE(sim.set->gasHeld());
+    EXPECT_EQ(sim.car->controls().throttle, 1.0f);
+}
+
 TEST(PlayerCamera, FollowsThePlayerFromBehindAndAbove) {
     Sim sim;
     std::shared_ptr<VehicleController> car;
