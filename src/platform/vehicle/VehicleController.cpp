@@ -273,7 +273,8 @@ void VehicleController::placeWheels() {
     const bool carMoved = revision != placedRevision_ || rootScale != placedScale_;
     placedRevision_ = revision;
     placedScale_ = rootScale;
-    for (std::size_t i = 0; i < wheels_.size() && i < car_->wheelCount(); ++i) {
+    const std::size_t count = std::min(wheels_.size(), car_->wheelCount());
+    for (std::size_t i = 0; i < count; ++i) {
         const Wheel& wheel = wheels_[i];
         if (!wheel.object || !wheel.object->alive()) continue;
         Transform& t = wheel.object->transform();
