@@ -134,6 +134,7 @@ void Engine::endOfFrame() {
     scene_->flushDestroyed();
     scene_->countFrame();
     scheduler_.purge();
+    if (!loader_.busy()) return;  // no scene change asked for: most frames
     for (auto& ready : loader_.takeReady()) {
         replaceScene(*ready.def, std::move(ready.data));
         // A copy that destroyed itself during creation goes before its first start.

@@ -112,7 +112,7 @@ std::vector<GameObject*> Scene::findWithTag(std::string_view tag) const {
     return out;
 }
 
-void Scene::runPendingStarts() {
+void Scene::runStarts() {
     // Starts may activate objects that queue further starts; those run too.
     while (!pendingStart_.empty()) {
         std::vector<Component*> due = std::move(pendingStart_);
@@ -168,7 +168,7 @@ void Scene::dispatchApplicationQuit() {
     dispatchToCreated("onApplicationQuit", [](Component& c) { c.onApplicationQuit(); });
 }
 
-void Scene::flushDestroyed() {
+void Scene::destroyMarked() {
     // Destruction hooks may destroy more; keep going until nothing is left.
     while (!destroyQueue_.empty() || !componentRemovals_.empty()) {
         // Their delayed calls and routines go at the scheduler's next purge.

@@ -74,15 +74,20 @@ public:
         return std::static_pointer_cast<const T>(prepared_);
     }
 
-    // --- Engine side.
-    void runPendingStarts();
+    // --- Engine side. The start and destruction passes run twice and once a frame and
+    // find nothing to do in most; the question stays in the caller.
+    void runPendingStarts() {
+        if (!pendingStart_.empty()) runStarts();
+    }
     void dispatchUpdate();
     void dispatchLateUpdate();
     void dispatchPhysicsStep();
     void dispatchApplicationPause(bool paused);
     void dispatchApplicationQuit();
     // Destroys what was marked during the frame.
-    void flushDestroyed();
+    void flushDestroyed() {
+        if (!destroyQueue_.empty() || !componentRemovals_.empty()) destroyMarked();
+    }
     void countFrame() { ++framesRun_; }
     // Everything goes: deactivation and destruction hooks, then the references
     // between objects and components are cut.
@@ -98,6 +103,8 @@ public:
 private:
     friend class GameObject;
 
+    void runStarts();
+    void destroyMarked();
     void dispatch(const std::vector<Component*>& list, const char* hook, void (Component::*fn)());
     void dispatchToCreated(const char* hook, const std::function<void(Component&)>& fn);
     void registerComponent(Component& c);

@@ -83,10 +83,6 @@ std::shared_ptr<AsyncLoad> SceneLoader::loadAsync(std::string_view name) {
     return op;
 }
 
-bool SceneLoader::busy() const {
-    return !requests_.empty();
-}
-
 bool SceneLoader::pending(std::string_view name) const {
     return std::any_of(requests_.begin(), requests_.end(),
                        [name](const Request& r) { return r.name == name; });

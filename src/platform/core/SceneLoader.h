@@ -74,7 +74,7 @@ public:
     // and changes nothing.
     void load(std::string_view name);
     std::shared_ptr<AsyncLoad> loadAsync(std::string_view name);
-    bool busy() const;
+    bool busy() const { return !requests_.empty(); }
     // A load of that scene was asked for and has not replaced the scene yet.
     bool pending(std::string_view name) const;
 
